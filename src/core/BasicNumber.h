@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QStringView>
+
+// The numeric value of a text the classic BASIC way: blanks are skipped, an
+// optional sign, digits and one decimal point, stopping at the first other
+// character; a text that starts with a letter is worth 0. Every value the
+// station reads from a cell, a dialog or a file goes through here.
+double basicVal(QStringView text);
+
+// The same reading, giving the digits it accepted as a normalised decimal text
+// ("-12.5", "0", ".5" gives "0.5"), for callers that need the value exactly.
+QString basicNumberText(QStringView text);

@@ -1,0 +1,45 @@
+#include "Money.h"
+
+#include "BasicNumber.h"
+
+#include <cmath>
+
+Money Money::fromText(QStringView text)
+{
+    const QString number = basicNumberText(text);
+    const bool negative = number.startsWith(u'-');
+    const QStringView digits = negative ? QStringView(number).mid(1) : QStringView(number);
+    const qsizetype point = digits.indexOf(u'.');
+    const QStringView whole = point < 0 ? digits : digits.left(point);
+    QString frac = point < 0 ? QString() : digits.mid(point + 1).toString();
+
+    qint64 cents = whole.toLongLong() * 100;
+    frac = frac.leftJustified(3, u'0');
+    cents += frac.left(2).toLongLong();
+    if (frac.at(2) >= u'5')
+        ++cents;
+    return Money(negative ? -cents : cents);
+}
+
+QString Money::toString() const
+{
+    const qint64 a = m_cents < 0 ? -m_cents : m_cents;
+    QString s = QString::number(a / 100) + u'.' + QString::number(a % 100).rightJustified(2, u'0');
+    if (m_cents < 0)
+        s.prepend(u'-');
+    return s;
+}
+
+Money Money::percent(double percent) const
+{
+    return times(percent / 100.0);
+}
+
+Money Money::times(double factor) const
+{
+    // Round on a value nudged away from the binary error of the product, so
+    // that 2.5 cents computed as 2.4999999 still rounds up.
+    const double exact = double(m_cents) * factor;
+    const double nudged = exact + (exact >= 0 ? 1e-7 : -1e-7);
+    return Money(qint64(std::round(nudged)));
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+#include <QtGlobal>
+
+// An exact amount of euros, held as whole cents. Amounts are written with two
+// decimals and a point whatever the locale, because every file and cell that
+// holds one is read back by the point.
+class Money
+{
+public:
+    constexpr Money() = default;
+    static constexpr Money fromCents(qint64 cents) { return Money(cents); }
+
+    // Reads the leading number of a text the BASIC way (see basicVal),
+    // rounding to the cent half away from zero.
+    static Money fromText(QStringView text);
+
+    constexpr qint64 cents() const { return m_cents; }
+    constexpr bool isZero() const { return m_cents == 0; }
+
+    // "12.50", "-0.05", "0.00".
+    QString toString() const;
+
+    // percent/100 of this amount, rounded to the cent half away from zero.
+    Money percent(double percent) const;
+    Money times(double factor) const;
+
+    friend constexpr Money operator+(Money a, Money b) { return Money(a.m_cents + b.m_cents); }
+    friend constexpr Money operator-(Money a, Money b) { return Money(a.m_cents - b.m_cents); }
+    friend constexpr Money operator-(Money a) { return Money(-a.m_cents); }
+    friend constexpr Money operator*(Money a, qint64 n) { return Money(a.m_cents * n); }
+    Money &operator+=(Money b)
+    {
+        m_cents += b.m_cents;
+        return *this;
+    }
+    Money &operator-=(Money b)
+    {
+        m_cents -= b.m_cents;
+        return *this;
+    }
+    friend constexpr auto operator<=>(Money, Money) = default;
+
+private:
+    constexpr explicit Money(qint64 cents) : m_cents(cents) {}
+    qint64 m_cents = 0;
+};

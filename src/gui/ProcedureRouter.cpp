@@ -1,0 +1,6 @@
+#include "ProcedureRouter.h"
+
+void ProcedureRouter::attach(StationLogic &station)
+{
+    m_station = &station;
+}

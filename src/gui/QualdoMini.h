@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QHash>
+#include <QMainWindow>
+
+class GridModel;
+class QAction;
+class QLabel;
+class QListWidget;
+class QTabWidget;
+class QTableView;
+class StationLogic;
+class ListBox;
+
+// The station's main window. It shows the station's state and hands every
+// key, click and menu choice to the logic; it holds no state of its own.
+class QualdoMini : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit QualdoMini(StationLogic &station, QWidget *parent = nullptr);
+    ~QualdoMini() override;
+
+    // Brings every bound widget up to date with the station's state.
+    void refreshFromState();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    bool event(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildMenus();
+    void buildToolbar();
+    void buildCentre();
+    QLabel *addLabel(const QString &name, QWidget *parent);
+    QListWidget *addList(const QString &name, QWidget *parent);
+    void bindList(QListWidget *widget, const ListBox &list);
+
+    StationLogic &m_station;
+    GridModel *m_gridModel = nullptr;
+    QTableView *m_grid1 = nullptr;
+    QTabWidget *m_ssTab1 = nullptr;
+    QAction *m_buttons[27] = {};
+    QHash<QString, QListWidget *> m_lists;
+    bool m_closed = false;
+};

@@ -1,0 +1,30 @@
+#include "StationApp.h"
+
+#include "QualdoMini.h"
+#include "shell/SecretStore.h"
+#include "shell/StationLogic.h"
+
+StationApp::StationApp(const StationPaths &paths)
+{
+    if (KeyringSecretStore::isBuilt())
+        m_secrets = std::make_unique<KeyringSecretStore>();
+    else
+        m_secrets = std::make_unique<MemorySecretStore>();
+    m_logic = std::make_unique<StationLogic>(paths, m_ui, m_procedures, *m_secrets, m_printers);
+    m_window = std::make_unique<QualdoMini>(*m_logic);
+    m_ui.attach(*m_logic, *m_window);
+    m_procedures.attach(*m_logic);
+}
+
+StationApp::~StationApp()
+{
+    // The window hands control back before the logic goes.
+    m_window.reset();
+}
+
+void StationApp::start(const QString &commandLine)
+{
+    m_logic->create(commandLine);
+    m_window->show();
+    m_logic->startTimers();
+}

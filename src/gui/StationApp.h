@@ -1,0 +1,36 @@
+#pragma once
+
+#include "ProcedureRouter.h"
+#include "QtNotePrinter.h"
+#include "WidgetUi.h"
+
+#include <memory>
+
+class QualdoMini;
+class SecretStore;
+class StationLogic;
+class StationPaths;
+
+// The whole station put together: the logic, its procedures, its windows.
+// The program's main() and the GUI tests build it the same way.
+class StationApp
+{
+public:
+    explicit StationApp(const StationPaths &paths);
+    ~StationApp();
+
+    // Creates the main window's state from the command line, shows the window
+    // and starts its timers.
+    void start(const QString &commandLine);
+
+    StationLogic &logic() { return *m_logic; }
+    QualdoMini &window() { return *m_window; }
+
+private:
+    ProcedureRouter m_procedures;
+    QtNotePrinter m_printers;
+    WidgetUi m_ui;
+    std::unique_ptr<SecretStore> m_secrets;
+    std::unique_ptr<StationLogic> m_logic;
+    std::unique_ptr<QualdoMini> m_window;
+};

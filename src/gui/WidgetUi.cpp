@@ -1,0 +1,112 @@
+#include "WidgetUi.h"
+
+#include "QualdoMini.h"
+#include "REconfigurar.h"
+#include "ReAlerta.h"
+#include "ReExpandir.h"
+#include "ReMasInfo.h"
+#include "ReSystem.h"
+#include "backup/GzipExpander.h"
+#include "shell/StationLogic.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QScreen>
+#include <QUrl>
+
+void WidgetUi::attach(StationLogic &station, QualdoMini &window)
+{
+    m_station = &station;
+    m_window = &window;
+}
+
+void WidgetUi::ReAlerta(const QString &alerta, const QString &titulo, const QString &sustituye, const QString &mensaje)
+{
+    // One shared message window, made on first use.
+    if (!m_alerta)
+        m_alerta = new ::ReAlerta(m_window);
+    m_alerta->setTexts(alerta, titulo, sustituye, mensaje, m_station->state().SaleMode);
+    m_alerta->exec();
+}
+
+DialogReply WidgetUi::ReMasInfo(int dialogMode, const QString &heading, const QString &text)
+{
+    const MasInfoForm form(m_station->state(), dialogMode, heading, text);
+    ::ReMasInfo dialog(form, m_station->state().SaleMode, m_window);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.answer();
+}
+
+QString WidgetUi::inputBox(const QString &prompt, const QString &title, const QString &defaultText)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(m_window, title, prompt, QLineEdit::Normal, defaultText, &ok);
+    return ok ? text : QString();
+}
+
+void WidgetUi::messageBox(const QString &text, const QString &title)
+{
+    QMessageBox::information(m_window, title, text);
+}
+
+void WidgetUi::ReExpandir()
+{
+    GzipExpander expander;
+    BackupExpansion expansion(*m_station, expander);
+    ::ReExpandir dialog(expansion, m_station->makerUrl(), m_window);
+    QObject::connect(&dialog, &::ReExpandir::makerLinkClicked, &dialog,
+                     [this] { openUrl(m_station->makerUrl()); });
+    dialog.exec();
+}
+
+void WidgetUi::REconfigurar()
+{
+    ::REconfigurar dialog(*m_station, m_window);
+    dialog.adjustSize();
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        dialog.move(screen->availableGeometry().center() - dialog.rect().center());
+    dialog.exec();
+}
+
+void WidgetUi::ReSystem()
+{
+    ::ReSystem dialog(m_station->paths().program(QStringLiteral("datos\\sistema\\comunidades")), m_window);
+    dialog.exec();
+}
+
+void WidgetUi::showMainWindow()
+{
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+}
+
+void WidgetUi::hideMainWindow()
+{
+    m_window->hide();
+}
+
+bool WidgetUi::isMainWindowVisible() const
+{
+    return m_window && m_window->isVisible();
+}
+
+void WidgetUi::endProgram()
+{
+    QCoreApplication::exit(0);
+}
+
+void WidgetUi::openUrl(const QString &url)
+{
+    QDesktopServices::openUrl(QUrl(url));
+}
+
+void WidgetUi::refresh()
+{
+    if (m_window)
+        m_window->refreshFromState();
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "shell/Ui.h"
+
+#include <QPointer>
+
+class QualdoMini;
+class ReAlerta;
+class StationLogic;
+
+// The station's windows on a screen: each call opens the modal Qt window the
+// logic asks for.
+class WidgetUi : public Ui
+{
+public:
+    void attach(StationLogic &station, QualdoMini &window);
+
+    void ReAlerta(const QString &alerta, const QString &titulo, const QString &sustituye, const QString &mensaje) override;
+    DialogReply ReMasInfo(int dialogMode, const QString &heading, const QString &text) override;
+    QString inputBox(const QString &prompt, const QString &title, const QString &defaultText) override;
+    void messageBox(const QString &text, const QString &title) override;
+    void ReExpandir() override;
+    void REconfigurar() override;
+    void ReSystem() override;
+    void showMainWindow() override;
+    void hideMainWindow() override;
+    bool isMainWindowVisible() const override;
+    void endProgram() override;
+    void openUrl(const QString &url) override;
+    void refresh() override;
+
+private:
+    StationLogic *m_station = nullptr;
+    QPointer<QualdoMini> m_window;
+    QPointer<::ReAlerta> m_alerta;
+};

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+
+// The numbered procedures and windows of the main window that the other
+// subsystems provide. The shell calls them here; each subsystem overrides the
+// ones it brings. Until then they do nothing.
+class StationProcedures
+{
+public:
+    virtual ~StationProcedures() = default;
+
+    // E-prescription requests and views.
+    virtual void Option1() {}
+    virtual void Option2() {}
+    virtual void Option4() {}
+    virtual void Option5() {}
+    virtual void Option6() {}
+    virtual void Option7() {}
+    virtual void Option8() {}
+    virtual void Option9() {}
+    virtual void Option10() {}
+    virtual void Option11() {}
+    virtual void Option13() {}
+    virtual void Option14() {}
+    virtual void Option15() {}
+    virtual void Option16() {}
+
+    // Counter sale.
+    virtual void Option20() {}
+    virtual void Option21() {}
+    virtual void funcionesVenta(int function) { Q_UNUSED(function); }
+
+    // Product data.
+    virtual void OpenProductFiles() {}
+    virtual void clearCatalogueLists() {}
+    // Menu item "Generar Archivo": the pharmacy's own product extract.
+    virtual void gar() {}
+
+    // Keys that are not function keys: CIPs, card tracks, pack codes, names.
+    virtual void keyPress(int key, const QString &text)
+    {
+        Q_UNUSED(key);
+        Q_UNUSED(text);
+    }
+
+    // Windows of other subsystems.
+    virtual void ReCatalogo() {}
+    virtual void ReExportar() {}
+    virtual void ReTickets(bool ordersOnly) { Q_UNUSED(ordersOnly); }
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "StationState.h"
+
+#include <QString>
+
+// Everything that waits for the user or shows a window. The station's logic
+// talks to the user only through here: the real implementation opens the
+// modal Qt windows, tests use a scripted fake.
+class Ui
+{
+public:
+    virtual ~Ui() = default;
+
+    // The message window: heading, main line, second text, third text.
+    virtual void ReAlerta(const QString &alerta, const QString &titulo, const QString &sustituye, const QString &mensaje) = 0;
+
+    // The line entry dialog in the given mode; returns what it asked.
+    virtual DialogReply ReMasInfo(int dialogMode, const QString &heading, const QString &text) = 0;
+
+    // A plain input box; an empty text means cancelled.
+    virtual QString inputBox(const QString &prompt, const QString &title, const QString &defaultText) = 0;
+
+    // A plain message box, for the few notices that are not ReAlerta.
+    virtual void messageBox(const QString &text, const QString &title) = 0;
+
+    // Runs the backup expansion window modally; it sets StationMode.
+    virtual void ReExpandir() = 0;
+
+    virtual void REconfigurar() = 0;
+    virtual void ReSystem() = 0;
+
+    virtual void showMainWindow() = 0;
+    virtual void hideMainWindow() = 0;
+    virtual bool isMainWindowVisible() const = 0;
+
+    // Ends the program at once, without the main window's closing steps.
+    virtual void endProgram() = 0;
+
+    virtual void openUrl(const QString &url) = 0;
+
+    // The state changed: bring the widgets up to date.
+    virtual void refresh() = 0;
+};
