@@ -6,7 +6,9 @@
 
 StationApp::StationApp(const StationPaths &paths)
 {
-    if (KeyringSecretStore::isBuilt())
+    // QUALDOMINI_NO_KEYRING keeps secrets in memory: for test runs and
+    // machines without a desktop session, where the keyring cannot answer.
+    if (KeyringSecretStore::isBuilt() && qEnvironmentVariableIsEmpty("QUALDOMINI_NO_KEYRING"))
         m_secrets = std::make_unique<KeyringSecretStore>();
     else
         m_secrets = std::make_unique<MemorySecretStore>();

@@ -1,0 +1,32 @@
+#include "FakeUi.h"
+
+void FakeUi::ReAlerta(const QString &alerta, const QString &titulo, const QString &sustituye, const QString &mensaje)
+{
+    alerts.append({alerta, titulo, sustituye, mensaje});
+}
+
+DialogReply FakeUi::ReMasInfo(int dialogMode, const QString &heading, const QString &text)
+{
+    masInfoCalls.append({dialogMode, heading, text});
+    return masInfoAnswers.isEmpty() ? DialogReply{} : masInfoAnswers.dequeue();
+}
+
+QString FakeUi::inputBox(const QString &prompt, const QString &title, const QString &defaultText)
+{
+    Q_UNUSED(defaultText);
+    inputPrompts.append(title + QStringLiteral(": ") + prompt);
+    return inputAnswers.isEmpty() ? QString() : inputAnswers.dequeue();
+}
+
+void FakeUi::messageBox(const QString &text, const QString &title)
+{
+    Q_UNUSED(title);
+    messages.append(text);
+}
+
+void FakeUi::ReExpandir()
+{
+    ++expandirCount;
+    if (onExpandir)
+        onExpandir();
+}

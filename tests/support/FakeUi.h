@@ -1,0 +1,60 @@
+#pragma once
+
+#include "shell/Ui.h"
+
+#include <QList>
+#include <QQueue>
+#include <QStringList>
+
+#include <functional>
+
+// A scripted Ui for tests: it records what the station showed and answers
+// from queues that the test fills beforehand.
+class FakeUi : public Ui
+{
+public:
+    struct Alert
+    {
+        QString alerta, titulo, sustituye, mensaje;
+    };
+    struct MasInfoCall
+    {
+        int mode;
+        QString heading, text;
+    };
+
+    // What was shown.
+    QList<Alert> alerts;
+    QList<MasInfoCall> masInfoCalls;
+    QStringList inputPrompts;
+    QStringList messages;
+    QStringList openedUrls;
+    int expandirCount = 0;
+    int configurarCount = 0;
+    int systemCount = 0;
+    int refreshCount = 0;
+    bool ended = false;
+    bool mainWindowVisible = true;
+
+    // Queued answers; an empty queue answers "cancelled".
+    QQueue<DialogReply> masInfoAnswers;
+    QQueue<QString> inputAnswers;
+    // Runs in place of the backup expansion window.
+    std::function<void()> onExpandir;
+
+    Alert lastAlert() const { return alerts.isEmpty() ? Alert{} : alerts.last(); }
+
+    void ReAlerta(const QString &alerta, const QString &titulo, const QString &sustituye, const QString &mensaje) override;
+    DialogReply ReMasInfo(int dialogMode, const QString &heading, const QString &text) override;
+    QString inputBox(const QString &prompt, const QString &title, const QString &defaultText) override;
+    void messageBox(const QString &text, const QString &title) override;
+    void ReExpandir() override;
+    void REconfigurar() override { ++configurarCount; }
+    void ReSystem() override { ++systemCount; }
+    void showMainWindow() override { mainWindowVisible = true; }
+    void hideMainWindow() override { mainWindowVisible = false; }
+    bool isMainWindowVisible() const override { return mainWindowVisible; }
+    void endProgram() override { ended = true; }
+    void openUrl(const QString &url) override { openedUrls.append(url); }
+    void refresh() override { ++refreshCount; }
+};

@@ -1,0 +1,262 @@
+#include "TempHome.h"
+#include "core/BasicNumber.h"
+#include "core/Clock.h"
+#include "core/FixedRecordFile.h"
+#include "core/Money.h"
+#include "core/RecordForm.h"
+#include "core/SafeFile.h"
+#include "core/StationPaths.h"
+#include "core/TextCodec.h"
+
+#include <QFileInfo>
+#include <QTest>
+
+class TestCore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void basicVal_data();
+    void basicVal();
+    void moneyFromText_data();
+    void moneyFromText();
+    void moneyPercentRoundsHalfAwayFromZero();
+    void recordFormRoundTrip();
+    void recordFormReadsBasicFiles();
+    void recordFormWritesCp1252();
+    void fixedRecordsPastTheEndReadBlank();
+    void fixedRecordsWriteAndShareWithAnotherReader();
+    void pathsResolveWithCaseDifferences();
+    void pathsUseDriveMap();
+    void pathsStayUnderTheirBase();
+    void safeWriteReplacesWholeFileOwnerOnly();
+    void safeAppendKeepsEarlierRecords();
+    void splitLinesTakesEveryLineEnd();
+    void clockGivesDayMonthYear();
+};
+
+void TestCore::basicVal_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("value");
+    QTest::newRow("integer") << "42" << 42.0;
+    QTest::newRow("leading blanks") << "   7" << 7.0;
+    QTest::newRow("decimal point") << "12.50" << 12.5;
+    QTest::newRow("comma stops") << "12,50" << 12.0;
+    QTest::newRow("negative") << "-3.25" << -3.25;
+    QTest::newRow("plus sign") << "+8" << 8.0;
+    QTest::newRow("starts with letter") << "A12" << 0.0;
+    QTest::newRow("letter after digits") << "2K" << 2.0;
+    QTest::newRow("blanks inside digits") << "1 2 3" << 123.0;
+    QTest::newRow("second point stops") << "1.2.3" << 1.2;
+    QTest::newRow("empty") << "" << 0.0;
+    QTest::newRow("only point") << "." << 0.0;
+    QTest::newRow("leading point") << ".5" << 0.5;
+    QTest::newRow("sign after digits stops") << "5-3" << 5.0;
+    QTest::newRow("two signs") << "+-5" << 0.0;
+    QTest::newRow("leading zeros") << "007" << 7.0;
+}
+
+void TestCore::basicVal()
+{
+    QFETCH(QString, text);
+    QFETCH(double, value);
+    QCOMPARE(::basicVal(text), value);
+}
+
+void TestCore::moneyFromText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qint64>("cents");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("two decimals") << "12.50" << qint64(1250) << "12.50";
+    QTest::newRow("integer") << "10" << qint64(1000) << "10.00";
+    QTest::newRow("third decimal rounds up") << "2.645" << qint64(265) << "2.65";
+    QTest::newRow("third decimal rounds down") << "2.644" << qint64(264) << "2.64";
+    QTest::newRow("negative rounds away") << "-0.005" << qint64(-1) << "-0.01";
+    QTest::newRow("small negative") << "-0.05" << qint64(-5) << "-0.05";
+    QTest::newRow("locale comma is not a point") << "1,5" << qint64(100) << "1.00";
+    QTest::newRow("text") << "abc" << qint64(0) << "0.00";
+    QTest::newRow("large") << "123456.78" << qint64(12345678) << "123456.78";
+}
+
+void TestCore::moneyFromText()
+{
+    QFETCH(QString, text);
+    QFETCH(qint64, cents);
+    QFETCH(QString, written);
+    const Money m = Money::fromText(text);
+    QCOMPARE(m.cents(), cents);
+    QCOMPARE(m.toString(), written);
+}
+
+void TestCore::moneyPercentRoundsHalfAwayFromZero()
+{
+    QCOMPARE(Money::fromText(u"10.00").percent(40).toString(), QStringLiteral("4.00"));
+    // 0.05 * 50% = 2.5 cents: rounds to 3, not to the even 2.
+    QCOMPARE(Money::fromText(u"0.05").percent(50).cents(), qint64(3));
+    QCOMPARE(Money::fromText(u"-0.05").percent(50).cents(), qint64(-3));
+    // 1.15 * 10% = 11.5 cents, a product that binary floating point puts just below .5.
+    QCOMPARE(Money::fromText(u"1.15").percent(10).cents(), qint64(12));
+    QCOMPARE((Money::fromText(u"2.50") * 3).toString(), QStringLiteral("7.50"));
+}
+
+void TestCore::recordFormRoundTrip()
+{
+    const QList<RecordField> fields = {
+        RecordField::text(QStringLiteral("ASPIRINA, 500 mg")),
+        RecordField::text(QStringLiteral("dice \"hola\"")),
+        RecordField::number(QStringLiteral("12.50")),
+        RecordField::text(QString()),
+        RecordField::number(3),
+        RecordField::text(QStringLiteral("Ibuprofeno ñ")),
+    };
+    const QByteArray line = RecordForm::formatRecord(fields);
+    QCOMPARE(line, QByteArray("\"ASPIRINA, 500 mg\",\"dice \"\"hola\"\"\",12.50,\"\",3,\"Ibuprofeno \xF1\"\r\n"));
+
+    const QList<QStringList> records = RecordForm::parseRecords(line + line);
+    QCOMPARE(records.size(), 2);
+    const QStringList expected = {QStringLiteral("ASPIRINA, 500 mg"), QStringLiteral("dice \"hola\""),
+                                  QStringLiteral("12.50"), QString(), QStringLiteral("3"),
+                                  QStringLiteral("Ibuprofeno ñ")};
+    QCOMPARE(records.at(0), expected);
+    QCOMPARE(records.at(1), expected);
+}
+
+void TestCore::recordFormReadsBasicFiles()
+{
+    // As a BASIC program writes them: bare numbers with blanks around them,
+    // empty lines between records, a last line without its end.
+    const QByteArray bytes = "\"A\", 1 ,\"B\"\r\n\r\n  2.5,\"C,D\"\n\"E\"";
+    const QList<QStringList> records = RecordForm::parseRecords(bytes);
+    QCOMPARE(records.size(), 3);
+    QCOMPARE(records.at(0), (QStringList{QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("B")}));
+    QCOMPARE(records.at(1), (QStringList{QStringLiteral("2.5"), QStringLiteral("C,D")}));
+    QCOMPARE(records.at(2), QStringList{QStringLiteral("E")});
+    QCOMPARE(RecordForm::parseFields(bytes).size(), 6);
+}
+
+void TestCore::recordFormWritesCp1252()
+{
+    const QByteArray line = RecordForm::formatRecord({RecordField::text(QStringLiteral("Médico €"))});
+    QCOMPARE(line, QByteArray("\"M\xE9" "dico \x80\"\r\n"));
+}
+
+void TestCore::fixedRecordsPastTheEndReadBlank()
+{
+    TempHome home;
+    const QString path = home.write(QStringLiteral("records"), QByteArray("AAAABBBBCC"));
+    FixedRecordFile file;
+    QVERIFY(file.open(path, 4, FixedRecordFile::OpenMode::ReadOnly));
+    QCOMPARE(file.recordCount(), qint64(2));
+    QCOMPARE(file.read(1), QByteArray("AAAA"));
+    QCOMPARE(file.read(2), QByteArray("BBBB"));
+    QCOMPARE(file.read(3), QByteArray("CC  "));
+    QCOMPARE(file.read(50), QByteArray("    "));
+    QCOMPARE(file.read(0), QByteArray("    "));
+    QVERIFY(!file.write(1, "XXXX")); // read-only
+}
+
+void TestCore::fixedRecordsWriteAndShareWithAnotherReader()
+{
+    TempHome home;
+    const QString path = home.path() + QStringLiteral("/flag");
+    FixedRecordFile writer;
+    QVERIFY(writer.open(path, 1, FixedRecordFile::OpenMode::ReadWriteCreate));
+    FixedRecordFile reader;
+    QVERIFY(reader.open(path, 1, FixedRecordFile::OpenMode::ReadOnly));
+    QVERIFY(writer.write(1, "1"));
+    QCOMPARE(reader.read(1), QByteArray("1"));
+    QVERIFY(writer.write(1, "3X")); // cut to the record length
+    QCOMPARE(reader.read(1), QByteArray("3"));
+    QVERIFY(writer.write(3, "Z"));
+    QCOMPARE(home.read(QStringLiteral("flag")).size(), 3);
+    QCOMPARE(reader.read(3), QByteArray("Z"));
+
+    FixedRecordFile missing;
+    QVERIFY(!missing.open(home.path() + QStringLiteral("/none"), 4, FixedRecordFile::OpenMode::ReadWrite));
+    QVERIFY(!QFileInfo::exists(home.path() + QStringLiteral("/none")));
+}
+
+void TestCore::pathsResolveWithCaseDifferences()
+{
+    TempHome home;
+    home.write(QStringLiteral("Datos/Tickets/x.tk"), "1");
+    home.write(QStringLiteral("drives/c/VELMARCO/farm-5/baseA"), "2");
+    const StationPaths paths = home.paths();
+
+    QCOMPARE(paths.program(QStringLiteral("\\datos\\tickets\\X.TK")), home.path() + QStringLiteral("/Datos/Tickets/x.tk"));
+    QCOMPARE(paths.program(QStringLiteral("datos\\ReConfigL")), home.path() + QStringLiteral("/Datos/ReConfigL"));
+    QCOMPARE(paths.drive(QStringLiteral("\\velmarco\\FARM-5\\basea")),
+             home.path() + QStringLiteral("/drives/c/VELMARCO/farm-5/baseA"));
+    QCOMPARE(paths.drive(QStringLiteral("c:\\i.bat")), home.path() + QStringLiteral("/drives/c/i.bat"));
+    // A part that does not exist keeps its spelling, and so does all after it.
+    QCOMPARE(paths.program(QStringLiteral("\\csegur\\basea")), home.path() + QStringLiteral("/csegur/basea"));
+}
+
+void TestCore::pathsUseDriveMap()
+{
+    TempHome home;
+    home.write(QStringLiteral("station.ini"), "[drives]\r\nC=mapped\r\nD=/srv/d\r\n");
+    QCOMPARE(home.paths().drive(QStringLiteral("C:\\QualdoMini")), home.path() + QStringLiteral("/mapped/QualdoMini"));
+    QCOMPARE(home.paths().drive(QStringLiteral("d:\\x")), QStringLiteral("/srv/d/x"));
+    QCOMPARE(home.paths().drive(QStringLiteral("e:\\x")), home.path() + QStringLiteral("/drives/e/x"));
+
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("QUALDOMINI_DRIVE_C"), QStringLiteral("/elsewhere"));
+    const StationPaths overridden(home.path(), env);
+    QCOMPARE(overridden.drive(QStringLiteral("\\VELMARCO")), QStringLiteral("/elsewhere/VELMARCO"));
+}
+
+void TestCore::pathsStayUnderTheirBase()
+{
+    TempHome home;
+    QCOMPARE(home.paths().program(QStringLiteral("\\datos\\..\\..\\..\\etc\\passwd")),
+             home.path() + QStringLiteral("/etc/passwd"));
+}
+
+void TestCore::safeWriteReplacesWholeFileOwnerOnly()
+{
+    TempHome home;
+    const QString path = home.path() + QStringLiteral("/config");
+    QCOMPARE(SafeFile::writeWhole(path, "first version, longer\r\n", true), QString());
+    QCOMPARE(SafeFile::writeWhole(path, "second\r\n", true), QString());
+    QCOMPARE(home.read(QStringLiteral("config")), QByteArray("second\r\n"));
+    QCOMPARE(QFileInfo(path).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+    QVERIFY(!SafeFile::writeWhole(home.path() + QStringLiteral("/missing/folder/x"), "x").isEmpty());
+}
+
+void TestCore::safeAppendKeepsEarlierRecords()
+{
+    TempHome home;
+    const QString path = home.path() + QStringLiteral("/log");
+    QCOMPARE(SafeFile::append(path, "one\r\n", true), QString());
+    QCOMPARE(SafeFile::append(path, "two\r\n", true), QString());
+    QCOMPARE(home.read(QStringLiteral("log")), QByteArray("one\r\ntwo\r\n"));
+
+    const QString folder = home.path() + QStringLiteral("/a/b/c");
+    QVERIFY(SafeFile::makeFolder(folder, true));
+    QVERIFY(SafeFile::makeFolder(folder, true)); // existing is fine
+    QCOMPARE(QFileInfo(home.path() + QStringLiteral("/a")).permissions() & QFileDevice::ReadOther, QFileDevice::Permissions());
+}
+
+void TestCore::splitLinesTakesEveryLineEnd()
+{
+    const QList<QByteArray> lines = TextCodec::splitLines("a\r\nb\nc\rd");
+    QCOMPARE(lines, (QList<QByteArray>{"a", "b", "c", "d"}));
+    QCOMPARE(TextCodec::splitLines("a\r\n\r\n").size(), 2);
+    QCOMPARE(TextCodec::fromCp850("\xA4"), QStringLiteral("ñ"));
+}
+
+void TestCore::clockGivesDayMonthYear()
+{
+    Clock::setFixed(QDateTime(QDate(2026, 3, 31), QTime(9, 5, 7)));
+    QCOMPARE(Clock::shortDateText(), QStringLiteral("31/03/2026"));
+    QCOMPARE(Clock::timeText(), QStringLiteral("09:05:07"));
+    QCOMPARE(Clock::secondsSinceMidnight(), 9 * 3600 + 5 * 60 + 7.0);
+    Clock::setFixed({});
+    QVERIFY(Clock::today().isValid());
+}
+
+QTEST_GUILESS_MAIN(TestCore)
+#include "tst_core.moc"
