@@ -60,7 +60,7 @@ private:
     void problem(const char *key, const char *what)
     {
         if (m_error.isEmpty())
-            m_error = QStringLiteral("%1.%2 %3").arg(m_where, QLatin1String(key), QLatin1String(what));
+            m_error = QStringLiteral("%1.%2 %3").arg(m_where, QLatin1String(key), QString::fromUtf8(what));
     }
 
     QJsonObject m_object;
