@@ -102,7 +102,10 @@ int RecasProcedures::Peticion()
             qWarning("Servicio de receta: error %d: %s", s.ResultCode, qUtf8Printable(m_component->lastError()));
     }
 
+    // The notice goes with the waiting frame: a failure message must not
+    // appear under a window that still says the station is connecting.
     s.control(QStringLiteral("espera")).visible = false;
+    ui.ReConecta(false);
     int textIndex = qAbs(s.ResultCode);
     if (textIndex > 4)
         textIndex = 0;
