@@ -166,7 +166,11 @@ int RecasClient::exchange(const QString &operation, const QString &user, const Q
     http.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
 
     QNetworkReply *reply = m_network.post(http, SoapEnvelope::request(operation, user, password, request));
-    const auto cleanup = qScopeGuard([reply] { reply->deleteLater(); });
+    const auto cleanup = qScopeGuard([reply] {
+        // The handlers below refer to this call's locals.
+        reply->disconnect();
+        reply->deleteLater();
+    });
 
     QEventLoop loop;
     bool timedOut = false;

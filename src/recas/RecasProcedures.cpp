@@ -29,6 +29,16 @@ QString datos(const StationLogic &station, const QString &name)
 // An answer file bigger than this is not an answer of the service.
 constexpr qint64 kMaxAnswerFile = 64 * 1024 * 1024;
 
+// A log that an older installation left readable by others is closed to
+// them, since it holds patient data.
+void keepPrivate(const QString &path)
+{
+    constexpr QFileDevice::Permissions kOwner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const QFileDevice::Permissions now = QFile::permissions(path);
+    if (now & ~(kOwner | QFileDevice::ReadUser | QFileDevice::WriteUser))
+        QFile::setPermissions(path, kOwner);
+}
+
 } // namespace
 
 RecasProcedures::RecasProcedures(StationLogic &station, ComponentFactory factory)
@@ -122,8 +132,9 @@ int RecasProcedures::Peticion()
         record += QStringLiteral("Error ") + code + u' ' + failureText + kCrLf;
     else
         record += s.AnswerXml + kCrLf;
-    const QString logError
-        = SafeFile::append(datos(m_station, QStringLiteral("RSeslog.txt")), TextCodec::toCp1252(record), true);
+    const QString logPath = datos(m_station, QStringLiteral("RSeslog.txt"));
+    const QString logError = SafeFile::append(logPath, TextCodec::toCp1252(record), true);
+    keepPrivate(logPath);
     if (!logError.isEmpty())
         ui.ReAlerta(QStringLiteral("Error"), QStringLiteral("No se puede escribir el registro de la receta electrónica"),
                     logError, QString());

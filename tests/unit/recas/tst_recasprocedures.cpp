@@ -142,6 +142,7 @@ private slots:
     void peticionFailure_data();
     void peticionFailure();
     void operationTwoCallsNothing();
+    void olderLogIsClosedToOthers();
     void passwordNeverReachesAFile();
     void unwritableAnswerStopsTheCaller();
 
@@ -298,6 +299,21 @@ void TestRecasProcedures::operationTwoCallsNothing()
     QCOMPARE(f.recas.Peticion(), -3);
     QVERIFY(f.service.calls.isEmpty());
     QVERIFY(f.datos(QStringLiteral("RSeslog.txt")).endsWith("Error -3 Servicio Web no disponible o sin conexi\xf3n\r\n"));
+}
+
+void TestRecasProcedures::olderLogIsClosedToOthers()
+{
+    RecasFixture f;
+    QFile old(f.datosPath(QStringLiteral("RSeslog.txt")));
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("\r\nantes\r\n");
+    old.close();
+    QVERIFY(old.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                               | QFileDevice::ReadOther));
+    f.state().OperationNumber = 1;
+    QCOMPARE(f.recas.Peticion(), 0);
+    QCOMPARE(QFileInfo(old.fileName()).permissions() & 0x0077, QFileDevice::Permissions());
+    QVERIFY(f.datos(QStringLiteral("RSeslog.txt")).startsWith("\r\nantes\r\n\r\n31/03/2026"));
 }
 
 void TestRecasProcedures::passwordNeverReachesAFile()
