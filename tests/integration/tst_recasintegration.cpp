@@ -1,3 +1,4 @@
+#include "SimData.h"
 #include "StationFixture.h"
 #include "core/TextCodec.h"
 #include "recas/ReMedicoForm.h"
@@ -58,6 +59,7 @@ public:
     }
 
     QString url() const { return m_url; }
+    QString path(const QString &name) const { return m_dir.filePath(name); }
     QString log() const
     {
         QFile file(m_log);
@@ -127,6 +129,7 @@ private slots:
     void initTestCase();
     void pendingQueryOverHttp();
     void everyOperationOverHttp();
+    void simulatorWritesItsState();
     void serviceRefusals_data();
     void serviceRefusals();
     void httpsWithClientCertificate();
@@ -299,6 +302,36 @@ void TestRecasIntegration::everyOperationOverHttp()
     QCOMPARE(s.control(QStringLiteral("veo2")).text, QStringLiteral("Alerta: 654321"));
     QVERIFY(sim.log().contains(u"<RECAS_GradoAlerta>1</RECAS_GradoAlerta><RECAS_MensajeAlerta>Revise la dosis, nino"));
     QVERIFY2(st.ui().alerts.isEmpty(), qPrintable(st.lastAlertTitle()));
+}
+
+void TestRecasIntegration::simulatorWritesItsState()
+{
+    Simulator sim;
+    const QString state = sim.path(QStringLiteral("estado.json"));
+    QString why;
+    QVERIFY2(sim.start({QStringLiteral("--state"), state}, &why), qPrintable(why));
+    Station st(httpIni(sim.url()));
+    st.recas.Option1();
+    QVERIFY(!QFile::exists(state));
+
+    StationState &s = st.state();
+    s.Grid1.setRows(2);
+    for (const auto &[column, text] : {std::pair{0, QStringLiteral("600001")}, std::pair{1, QStringLiteral("AAS & CIA")},
+                                       std::pair{3, QStringLiteral("600001")}, std::pair{5, QStringLiteral("1")}})
+        s.Grid1.setText(1, column, text);
+    st.ui().masInfoAnswers.enqueue({QStringLiteral("F-3001"), QString()});
+    st.recas.Option4();
+    QCOMPARE(s.ResultIndex, 0);
+
+    QFile file(state);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QString error;
+    const std::optional<SimData> saved = SimData::fromJson(file.readAll(), &error);
+    QVERIFY2(saved, qPrintable(error));
+    QCOMPARE(saved->dispensations.last().billingDocument, QStringLiteral("F-3001"));
+    QCOMPARE(saved->dispensations.last().description, QStringLiteral("AAS & CIA"));
+    QCOMPARE(saved->patients.first().pending.size(), 2);
+    QCOMPARE(file.permissions() & 0x0077, QFileDevice::Permissions());
 }
 
 void TestRecasIntegration::serviceRefusals_data()
