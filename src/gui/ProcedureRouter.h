@@ -2,6 +2,9 @@
 
 #include "shell/StationProcedures.h"
 
+#include <memory>
+
+class RecasProcedures;
 class StationLogic;
 
 // Routes the main window's numbered procedures to the subsystems that bring
@@ -9,8 +12,21 @@ class StationLogic;
 class ProcedureRouter : public StationProcedures
 {
 public:
+    ProcedureRouter();
+    ~ProcedureRouter() override;
+
     void attach(StationLogic &station);
+
+    // The e-prescription service.
+    void Option1() override;
+    void Option2() override;
+    void Option4() override;
+    void Option5() override;
+    void Option6() override;
+    void Option9() override;
+    void Option10() override;
 
 private:
     StationLogic *m_station = nullptr;
+    std::unique_ptr<RecasProcedures> m_recas;
 };

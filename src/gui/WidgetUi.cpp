@@ -3,8 +3,10 @@
 #include "QualdoMini.h"
 #include "REconfigurar.h"
 #include "ReAlerta.h"
+#include "ReConecta.h"
 #include "ReExpandir.h"
 #include "ReMasInfo.h"
+#include "ReMedico.h"
 #include "ReSystem.h"
 #include "backup/GzipExpander.h"
 #include "shell/StationLogic.h"
@@ -39,6 +41,29 @@ DialogReply WidgetUi::ReMasInfo(int dialogMode, const QString &heading, const QS
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return dialog.answer();
+}
+
+DialogReply WidgetUi::ReMedico(const QString &cn, const QString &nombre)
+{
+    ::ReMedico dialog(cn, nombre, m_window);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.answer();
+}
+
+void WidgetUi::ReConecta(bool show)
+{
+    if (!show) {
+        if (m_conecta)
+            m_conecta->hide();
+        return;
+    }
+    if (!m_conecta)
+        m_conecta = new ::ReConecta(m_window);
+    m_conecta->adjustSize();
+    if (m_window && m_window->isVisible())
+        m_conecta->move(m_window->geometry().center() - m_conecta->rect().center());
+    m_conecta->show();
 }
 
 QString WidgetUi::inputBox(const QString &prompt, const QString &title, const QString &defaultText)

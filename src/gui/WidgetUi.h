@@ -6,6 +6,7 @@
 
 class QualdoMini;
 class ReAlerta;
+class ReConecta;
 class StationLogic;
 
 // The station's windows on a screen: each call opens the modal Qt window the
@@ -17,6 +18,8 @@ public:
 
     void ReAlerta(const QString &alerta, const QString &titulo, const QString &sustituye, const QString &mensaje) override;
     DialogReply ReMasInfo(int dialogMode, const QString &heading, const QString &text) override;
+    DialogReply ReMedico(const QString &cn, const QString &nombre) override;
+    void ReConecta(bool show) override;
     QString inputBox(const QString &prompt, const QString &title, const QString &defaultText) override;
     void messageBox(const QString &text, const QString &title) override;
     void ReExpandir() override;
@@ -33,4 +36,5 @@ private:
     StationLogic *m_station = nullptr;
     QPointer<QualdoMini> m_window;
     QPointer<::ReAlerta> m_alerta;
+    QPointer<::ReConecta> m_conecta;
 };

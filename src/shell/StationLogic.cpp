@@ -129,6 +129,28 @@ void StationLogic::startTimers()
     m_timer4.start();
 }
 
+void StationLogic::pauseTimers()
+{
+    if (m_timerPauses++ > 0)
+        return;
+    m_pausedTimers.clear();
+    for (QTimer *timer : {&m_timer1, &m_timer2, &m_timer3, &m_timer4}) {
+        if (timer->isActive()) {
+            timer->stop();
+            m_pausedTimers.append(timer);
+        }
+    }
+}
+
+void StationLogic::resumeTimers()
+{
+    if (m_timerPauses == 0 || --m_timerPauses > 0)
+        return;
+    for (QTimer *timer : std::as_const(m_pausedTimers))
+        timer->start();
+    m_pausedTimers.clear();
+}
+
 void StationLogic::Timer1Tick()
 {
     m_timer1.stop();

@@ -33,6 +33,13 @@ public:
     StationProcedures &procedures() { return m_procedures; }
     NotePrinterBackend &printers() { return m_printers; }
     HandOffFile &handOff() { return m_handOff; }
+    SecretStore &secrets() { return m_secrets; }
+
+    // Holds the station's timers still while a blocking call waits in a
+    // local event loop, as the blocked window would; each one that was
+    // running starts again on resume. Calls nest.
+    void pauseTimers();
+    void resumeTimers();
 
     // Creation of the main window, with the program's command line.
     void create(const QString &commandLine);
@@ -102,6 +109,8 @@ private:
     HandOffFile m_handOff;
     QString m_configurationNote;
     bool m_inTimer3 = false;
+    int m_timerPauses = 0;
+    QList<QTimer *> m_pausedTimers;
 
     QTimer m_timer1;
     QTimer m_timer2;

@@ -73,6 +73,9 @@ public:
     QString DateTo;
     QString HandOffFlag = QStringLiteral(" ");
     int RequeryAfterProcessing = 0;
+    // Billing document of the last confirmation the service accepted; emptied
+    // by the next pending query.
+    QString BillingDocument;
     // Seconds since midnight when F10 was last pressed outside counter sales.
     double F10Time = 0;
 

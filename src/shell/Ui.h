@@ -18,6 +18,14 @@ public:
     // The line entry dialog in the given mode; returns what it asked.
     virtual DialogReply ReMasInfo(int dialogMode, const QString &heading, const QString &text) = 0;
 
+    // The prescriber-alert window for a prescription line (national code and
+    // description): grade and message, both empty when cancelled.
+    virtual DialogReply ReMedico(const QString &cn, const QString &nombre) = 0;
+
+    // The connection notice shown, without waiting, while the service is
+    // called; false closes it.
+    virtual void ReConecta(bool show) = 0;
+
     // A plain input box; an empty text means cancelled.
     virtual QString inputBox(const QString &prompt, const QString &title, const QString &defaultText) = 0;
 

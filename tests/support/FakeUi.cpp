@@ -11,6 +11,21 @@ DialogReply FakeUi::ReMasInfo(int dialogMode, const QString &heading, const QStr
     return masInfoAnswers.isEmpty() ? DialogReply{} : masInfoAnswers.dequeue();
 }
 
+DialogReply FakeUi::ReMedico(const QString &cn, const QString &nombre)
+{
+    medicoCalls.append({cn, nombre});
+    return medicoAnswers.isEmpty() ? DialogReply{} : medicoAnswers.dequeue();
+}
+
+void FakeUi::ReConecta(bool show)
+{
+    if (show)
+        ++conectaShown;
+    else
+        ++conectaClosed;
+    conectaVisible = show;
+}
+
 QString FakeUi::inputBox(const QString &prompt, const QString &title, const QString &defaultText)
 {
     Q_UNUSED(defaultText);

@@ -26,6 +26,15 @@ public:
     // What was shown.
     QList<Alert> alerts;
     QList<MasInfoCall> masInfoCalls;
+    struct MedicoCall
+    {
+        QString cn, nombre;
+    };
+    QList<MedicoCall> medicoCalls;
+    // ReConecta: how often it was shown and closed, and whether it is up.
+    int conectaShown = 0;
+    int conectaClosed = 0;
+    bool conectaVisible = false;
     QStringList inputPrompts;
     QStringList messages;
     QStringList openedUrls;
@@ -39,6 +48,7 @@ public:
     // Queued answers; an empty queue answers "cancelled".
     QQueue<DialogReply> masInfoAnswers;
     QQueue<QString> inputAnswers;
+    QQueue<DialogReply> medicoAnswers;
     // Runs in place of the backup expansion window.
     std::function<void()> onExpandir;
 
@@ -46,6 +56,8 @@ public:
 
     void ReAlerta(const QString &alerta, const QString &titulo, const QString &sustituye, const QString &mensaje) override;
     DialogReply ReMasInfo(int dialogMode, const QString &heading, const QString &text) override;
+    DialogReply ReMedico(const QString &cn, const QString &nombre) override;
+    void ReConecta(bool show) override;
     QString inputBox(const QString &prompt, const QString &title, const QString &defaultText) override;
     void messageBox(const QString &text, const QString &title) override;
     void ReExpandir() override;

@@ -23,6 +23,10 @@ public:
     void Option9() override { calls.append(QStringLiteral("Option9")); }
     void Option10() override { calls.append(QStringLiteral("Option10")); }
     void Option11() override { calls.append(QStringLiteral("Option11")); }
+    void Option13() override { calls.append(QStringLiteral("Option13")); }
+    void Option14() override { calls.append(QStringLiteral("Option14")); }
+    void Option15() override { calls.append(QStringLiteral("Option15")); }
+    void Option16() override { calls.append(QStringLiteral("Option16")); }
     void Option20() override { calls.append(QStringLiteral("Option20")); }
     void Option21() override { calls.append(QStringLiteral("Option21")); }
     void funcionesVenta(int function) override { calls.append(QStringLiteral("funcionesVenta(%1)").arg(function)); }

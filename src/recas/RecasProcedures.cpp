@@ -1,0 +1,380 @@
+#include "RecasProcedures.h"
+
+#include "AnswerTable.h"
+#include "RecasClient.h"
+#include "RecasClientSettings.h"
+#include "RequestMessages.h"
+#include "ServiceText.h"
+#include "core/BasicNumber.h"
+#include "core/Clock.h"
+#include "core/RecordForm.h"
+#include "core/SafeFile.h"
+#include "core/TextCodec.h"
+#include "shell/SecretStore.h"
+#include "shell/StationLogic.h"
+#include "shell/StationProcedures.h"
+#include "shell/Ui.h"
+
+#include <QFile>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString datos(const StationLogic &station, const QString &name)
+{
+    return station.paths().program(QStringLiteral("\\datos\\") + name);
+}
+
+// An answer file bigger than this is not an answer of the service.
+constexpr qint64 kMaxAnswerFile = 64 * 1024 * 1024;
+
+// A log that an older installation left readable by others is closed to
+// them, since it holds patient data.
+void keepPrivate(const QString &path)
+{
+    constexpr QFileDevice::Permissions kOwner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const QFileDevice::Permissions now = QFile::permissions(path);
+    if (now & ~(kOwner | QFileDevice::ReadUser | QFileDevice::WriteUser))
+        QFile::setPermissions(path, kOwner);
+}
+
+} // namespace
+
+RecasProcedures::RecasProcedures(StationLogic &station, ComponentFactory factory)
+    : m_station(station)
+    , m_factory(std::move(factory))
+{
+}
+
+RecasProcedures::~RecasProcedures() = default;
+
+std::unique_ptr<ServiceComponent> RecasProcedures::defaultComponent()
+{
+    const StationPaths &paths = m_station.paths();
+    const RecasClientSettings settings
+        = RecasClientSettings::load(paths.program(QStringLiteral("RecasClient.ini")), paths.home());
+    StationLogic *station = &m_station;
+    return std::make_unique<RecasClient>(settings, [station]() -> std::optional<QString> {
+        if (qEnvironmentVariableIsSet("QUALDOMINI_CERT_PASSPHRASE"))
+            return qEnvironmentVariable("QUALDOMINI_CERT_PASSPHRASE");
+        return station->secrets().load(secretKeyCertificatePassphrase());
+    });
+}
+
+void RecasProcedures::refresh()
+{
+    m_station.ui().refresh();
+}
+
+void RecasProcedures::setButtons(std::initializer_list<int> enabled)
+{
+    StationState &s = m_station.state();
+    for (int b = 1; b <= 9; ++b)
+        s.Toolbar1[b].enabled = false;
+    for (int b : enabled)
+        s.Toolbar1[b].enabled = true;
+}
+
+int RecasProcedures::selectedLine() const
+{
+    const GridTable &grid = m_station.state().Grid1;
+    const int row = grid.row();
+    return row >= 1 && row < grid.rows() ? row : 0;
+}
+
+int RecasProcedures::Peticion()
+{
+    StationState &s = m_station.state();
+    Ui &ui = m_station.ui();
+
+    s.control(QStringLiteral("esperaTexto")).text = waitingText();
+    s.control(QStringLiteral("espera")).visible = true;
+    ui.ReConecta(true);
+    ui.refresh();
+
+    s.AnswerXml.clear();
+    const int operation = s.OperationNumber;
+    if (operation == 1 || (operation >= 3 && operation <= 7)) {
+        if (!m_component)
+            m_component = m_factory ? m_factory() : defaultComponent();
+        QString user = s.ServiceUser;
+        QString password = s.ServicePassword;
+        QString request = s.RequestXml;
+        QString answer;
+        // The call waits in a local event loop; the station's own timers
+        // would otherwise start other work in the middle of this one.
+        m_station.pauseTimers();
+        s.ResultCode = m_component->call(operation, user, password, QString(), request, answer);
+        m_station.resumeTimers();
+        s.AnswerXml = answer;
+        if (s.ResultCode != 0)
+            qWarning("Servicio de receta: error %d: %s", s.ResultCode, qUtf8Printable(m_component->lastError()));
+    }
+
+    // The notice goes with the waiting frame: a failure message must not
+    // appear under a window that still says the station is connecting.
+    s.control(QStringLiteral("espera")).visible = false;
+    ui.ReConecta(false);
+    int textIndex = qAbs(s.ResultCode);
+    if (textIndex > 4)
+        textIndex = 0;
+    const QString failureText = s.ServiceErrorTexts[textIndex];
+
+    const QDateTime now = Clock::now();
+    SafeFile::writeWhole(datos(m_station, QStringLiteral("RSesdat.txt")),
+                         RecordForm::formatRecord({RecordField::text(Clock::shortDateText(now.date()))}), true);
+
+    QString record = kCrLf + Clock::shortDateText(now.date()) + Clock::timeText(now.time()) + kCrLf + s.RequestXml
+        + kCrLf + kCrLf;
+    const QString code = QString::number(s.ResultCode);
+    if (s.ResultCode != 0)
+        record += QStringLiteral("Error ") + code + u' ' + failureText + kCrLf;
+    else
+        record += s.AnswerXml + kCrLf;
+    const QString logPath = datos(m_station, QStringLiteral("RSeslog.txt"));
+    const QString logError = SafeFile::append(logPath, TextCodec::toCp1252(record), true);
+    keepPrivate(logPath);
+    if (!logError.isEmpty())
+        ui.ReAlerta(QStringLiteral("Error"), QStringLiteral("No se puede escribir el registro de la receta electrónica"),
+                    logError, QString());
+
+    if (s.ResultCode != 0) {
+        s.control(QStringLiteral("logo")).visible = false;
+        ui.refresh();
+        ui.ReAlerta(QStringLiteral("Error"), failureText, QStringLiteral("Error ") + code, QString());
+        s.control(QStringLiteral("logo")).visible = false;
+        s.control(QStringLiteral("CIPX")).text.clear();
+    } else {
+        s.control(QStringLiteral("logo")).visible = true;
+        const QString error = XmlOut(s.AnswerXml);
+        if (!error.isEmpty()) {
+            // Without its file the answer cannot be read, and an older answer
+            // must not be read in its place: the caller stops here.
+            QFile::remove(datos(m_station, QStringLiteral("xmlout")));
+            s.ResultCode = -5;
+            ui.ReAlerta(QStringLiteral("Error"),
+                        QStringLiteral("No se puede guardar la respuesta del Servicio de Salud"), error, QString());
+        }
+    }
+
+    s.control(QStringLiteral("espera")).visible = false;
+    ui.ReConecta(false);
+    ui.refresh();
+    return s.ResultCode;
+}
+
+QString RecasProcedures::XmlOut(const QString &text)
+{
+    const QString normalised = ServiceText::xmlOutText(text) + kCrLf;
+    // Every character left is plain ASCII, the same in any single-byte code page.
+    return SafeFile::writeWhole(datos(m_station, QStringLiteral("xmlout")), TextCodec::toCp1252(normalised), true);
+}
+
+void RecasProcedures::MuestraNodos(const QString &path)
+{
+    StationState &s = m_station.state();
+    s.grid.setRows(1);
+    s.grid.setRows(2);
+
+    bool ok = false;
+    const QByteArray bytes = SafeFile::read(path, &ok, kMaxAnswerFile + 1);
+    QString error;
+    std::optional<QList<AnswerTable::Node>> nodes;
+    if (!ok)
+        error = QStringLiteral("No se puede abrir la respuesta %1").arg(path);
+    else if (bytes.size() > kMaxAnswerFile)
+        error = QStringLiteral("La respuesta %1 es demasiado grande").arg(path);
+    else
+        nodes = AnswerTable::parse(bytes, &error);
+    if (!nodes) {
+        m_station.ui().messageBox(error, QString());
+        return;
+    }
+    AnswerTable::fill(s.grid, *nodes);
+}
+
+QString RecasProcedures::textos(const QString &text)
+{
+    return ServiceText::textos(text);
+}
+
+void RecasProcedures::Option2()
+{
+    StationState &s = m_station.state();
+    s.control(QStringLiteral("Frame4")).visible = false;
+    MuestraNodos(datos(m_station, QStringLiteral("xmlout")));
+
+    const QString first = s.grid.text(1, 1);
+    s.ResultIndex = 10;
+    for (int row = 0; row <= 9; ++row) {
+        if (s.ResultCodes[row][0] == first) {
+            s.ResultIndex = row;
+            break;
+        }
+    }
+    if (s.ResultIndex > 0 && s.ResultIndex < 10) {
+        const QString text = s.ResultCodes[s.ResultIndex][1];
+        m_station.ui().ReAlerta(QStringLiteral("Error"), text,
+                                QStringLiteral("Error ") + s.ResultCodes[s.ResultIndex][0], QString());
+        if (text.contains(u"CIP inexistente") && s.OperationNumber == 1)
+            s.CurrentCip.clear();
+    }
+    if (s.OperationNumber == 7 && s.ResultIndex == 0)
+        s.control(QStringLiteral("veo2")).text = QStringLiteral("Alerta: ") + s.Grid1.text(s.Grid1.row(), 0);
+    s.control(QStringLiteral("espera")).visible = false;
+    s.control(QStringLiteral("logo")).visible = true;
+    refresh();
+}
+
+bool RecasProcedures::send(int operation, const QString &request)
+{
+    StationState &s = m_station.state();
+    const int onScreen = s.OperationNumber;
+    s.RequestXml = request;
+    s.OperationNumber = operation;
+    if (Peticion() == 0)
+        return true;
+    s.OperationNumber = onScreen;
+    refresh();
+    return false;
+}
+
+void RecasProcedures::Option1()
+{
+    StationState &s = m_station.state();
+    s.BillingDocument.clear();
+    setButtons({});
+    refresh();
+    if (!send(1, RequestMessages::pendingQuery(s.PharmacyCode, s.CurrentCip)))
+        return;
+    Option2();
+    m_station.procedures().Option11();
+    setButtons({5, 7});
+    if (!s.CurrentCip.isEmpty())
+        s.Toolbar1[1].enabled = true;
+    if (!s.NotePrinter.isEmpty())
+        s.Toolbar1[2].enabled = true;
+    refresh();
+}
+
+void RecasProcedures::Option4()
+{
+    StationState &s = m_station.state();
+    const GridTable &grid = s.Grid1;
+    QString document = s.BillingDocument;
+    QList<RequestMessages::ConfirmationLine> lines;
+    for (int r = 1; r < grid.rows(); ++r) {
+        if (!grid.text(r, 7).isEmpty() || basicVal(grid.text(r, 5)) == 0)
+            continue;
+        if (lines.isEmpty() && document.isEmpty()) {
+            s.DialogMode = 14;
+            s.DialogAnswer = m_station.ui().ReMasInfo(14, QString(), QString());
+            document = s.DialogAnswer.first;
+            if (document.isEmpty()) {
+                m_station.ui().ReAlerta(QString(), QStringLiteral("Dispensación cancelada"), QString(), QString());
+                refresh();
+                return;
+            }
+        }
+        lines.append({grid.text(r, 0), grid.text(r, 1), grid.text(r, 3), grid.text(r, 4), grid.text(r, 15),
+                      grid.text(r, 5)});
+    }
+    if (lines.isEmpty())
+        return;
+
+    const int onScreen = s.OperationNumber;
+    if (!send(3, RequestMessages::confirmation(s.PharmacyCode, s.CurrentCip, lines, document)))
+        return;
+    Option2();
+    if (s.ResultIndex != 0) {
+        // Refused as a whole: the pending view stays, and so does its number.
+        s.OperationNumber = onScreen;
+        refresh();
+        return;
+    }
+    s.BillingDocument = document;
+    m_station.procedures().Option13();
+    s.Toolbar1[1].enabled = true;
+    if (!s.NotePrinter.isEmpty())
+        s.Toolbar1[2].enabled = true;
+    s.Toolbar1[5].enabled = true;
+    refresh();
+}
+
+void RecasProcedures::consultation(int operation, const QString &request)
+{
+    if (!send(operation, request))
+        return;
+    Option2();
+    if (operation == 4)
+        m_station.procedures().Option14();
+    else
+        m_station.procedures().Option16();
+    setButtons({1, 5, 7});
+    refresh();
+}
+
+void RecasProcedures::Option5()
+{
+    const StationState &s = m_station.state();
+    consultation(4, RequestMessages::performedQuery(s.PharmacyCode, s.CurrentCip, s.DateFrom, s.DateTo));
+}
+
+void RecasProcedures::Option9()
+{
+    const StationState &s = m_station.state();
+    consultation(6, RequestMessages::annulmentsQuery(s.PharmacyCode, s.CurrentCip, s.DateFrom, s.DateTo));
+}
+
+void RecasProcedures::Option6()
+{
+    StationState &s = m_station.state();
+    const int row = selectedLine();
+    if (row == 0) {
+        m_station.ui().ReAlerta(QStringLiteral("Anular Dispensaciones"),
+                                QStringLiteral("No hay ninguna dispensación seleccionada"), QString(), QString());
+        return;
+    }
+    const GridTable &grid = s.Grid1;
+    RequestMessages::AnnulmentLine line;
+    line.prescribedCode = grid.text(row, 0);
+    line.prescribedDescription = grid.text(row, 1);
+    line.dispensedCode = grid.text(row, 3);
+    line.dispensedDescription = grid.text(row, 4);
+    line.substitutionReason = grid.text(row, 9);
+    line.packs = grid.text(row, 5);
+    line.billingDocument = grid.text(row, 7);
+    line.dispensedAt = grid.text(row, 10);
+    line.reasonCode = s.DialogAnswer.first;
+    line.reasonText = s.DialogAnswer.second;
+    if (!send(5, RequestMessages::annulment(s.PharmacyCode, s.CurrentCip, line)))
+        return;
+    Option2();
+    m_station.procedures().Option15();
+    refresh();
+}
+
+void RecasProcedures::Option10()
+{
+    StationState &s = m_station.state();
+    const int row = selectedLine();
+    if (row == 0) {
+        m_station.ui().ReAlerta(QStringLiteral("Enviar Alerta"),
+                                QStringLiteral("No hay ninguna prescripción seleccionada"), QString(), QString());
+        return;
+    }
+    const QString code = s.Grid1.text(row, 0);
+    const QString description = s.Grid1.text(row, 1);
+    s.DialogAnswer = m_station.ui().ReMedico(code, description);
+    if (s.DialogAnswer.second.isEmpty())
+        return;
+    if (!send(7, RequestMessages::alert(s.PharmacyCode, s.CurrentCip, code, description, s.DialogAnswer.first,
+                                        s.DialogAnswer.second)))
+        return;
+    Option2();
+    setButtons({1, 5, 7});
+    s.OperationNumber = 1;
+    s.control(QStringLiteral("veo")).text = QStringLiteral("Dispensaciones Pendientes");
+    refresh();
+}
