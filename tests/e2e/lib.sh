@@ -46,7 +46,7 @@ wait_until() {
 
 file_is() { [ "$(cat "$1" 2>/dev/null)" = "$2" ]; }
 process_ended() { ! kill -0 "$1" 2>/dev/null; }
-station_window() { xdotool search --onlyvisible --pid "$STATION_PID" --name '.' | head -n 1; }
+station_window() { xdotool search --all --onlyvisible --pid "$STATION_PID" --name '.' | head -n 1; }
 window_shown() { [ -n "$(station_window)" ]; }
 
 # press KEY...: focuses the station's window and sends real key presses.

@@ -24,7 +24,7 @@ wait_until 10 file_is "$home/TestVent" 0 || fail "la estación no respondió 0 a
 wait_until 10 window_shown || fail "la ventana no se mostró con la marca 1"
 press F10
 wait_until 10 file_is "$home/TestVent" 2 || fail "F10 no devolvió el control (TestVent: '$(cat "$home/TestVent")')"
-wait_until 10 bash -c "! xdotool search --onlyvisible --pid $STATION_PID --name ."
+wait_until 10 bash -c "! xdotool search --all --onlyvisible --pid $STATION_PID --name ."
 process_ended "$STATION_PID" && fail "la estación terminó tras F10"
 printf 3 >"$home/TestVent"
 wait_until 10 process_ended "$STATION_PID" || fail "la estación no terminó con la marca 3 tras F10"
