@@ -2,6 +2,10 @@
 
 #include "shell/StationProcedures.h"
 
+#include <memory>
+
+class Catalogue;
+class CatalogueProcedures;
 class StationLogic;
 
 // Routes the main window's numbered procedures to the subsystems that bring
@@ -9,8 +13,23 @@ class StationLogic;
 class ProcedureRouter : public StationProcedures
 {
 public:
+    ProcedureRouter();
+    ~ProcedureRouter() override;
+
     void attach(StationLogic &station);
+
+    // The station's product data, for the subsystems that look products up.
+    Catalogue &catalogue() { return *m_catalogue; }
+    CatalogueProcedures &catalogueProcedures() { return *m_catalogueProcedures; }
+
+    void OpenProductFiles() override;
+    void clearCatalogueLists() override;
+    void gar() override;
+    QString buscarnombre(const QString &text) override;
+    void ReCatalogo() override;
 
 private:
     StationLogic *m_station = nullptr;
+    std::unique_ptr<Catalogue> m_catalogue;
+    std::unique_ptr<CatalogueProcedures> m_catalogueProcedures;
 };

@@ -6,6 +6,7 @@
 
 class QualdoMini;
 class ReAlerta;
+class ReExpandir;
 class StationLogic;
 
 // The station's windows on a screen: each call opens the modal Qt window the
@@ -28,9 +29,12 @@ public:
     void endProgram() override;
     void openUrl(const QString &url) override;
     void refresh() override;
+    DialogReply ReBuscar(const QString &texto, const QStringList &entries) override;
+    void loadingNotice(const QString &title, int percent) override;
 
 private:
     StationLogic *m_station = nullptr;
     QPointer<QualdoMini> m_window;
     QPointer<::ReAlerta> m_alerta;
+    QPointer<::ReExpandir> m_notice;
 };
