@@ -132,6 +132,7 @@ void ReBuscar::chooseListEntry(int index)
 {
     if (index < 0 || index >= m_list1->count())
         return;
-    m_answer = {m_list1->item(index)->text().left(6), QString()};
+    // An entry ends with the code; its first characters are the name.
+    m_answer = {m_list1->item(index)->text().right(6), QString()};
     accept();
 }

@@ -30,53 +30,6 @@ void copyCatalogueSources(const TempHome &home)
                    fixture(QStringLiteral("home/catalogo/") + QLatin1String(name)));
 }
 
-// The management program's files of a few products, the way the slots and
-// the name index tie them together.
-struct ProductSet
-{
-    QByteArray baseA, basey, innBd, nomBd, labgt;
-
-    // Product at baseA record q; the slot record is p (first five digits).
-    void add(const Product &p, qint64 q, qint64 slotRecord = -1)
-    {
-        placeRecord(baseA, q, baseARecord(p));
-        placeRecord(labgt, q, labgtRecord(p));
-        const qint64 pr = slotRecord > 0 ? slotRecord : p.code.left(5).toLongLong();
-        const int d = p.code.right(1).toInt();
-        // The slot record also carries the product's extended data.
-        QByteArray y = basey.mid((pr - 1) * 128, 128);
-        if (y.size() < 128 || y.trimmed().isEmpty())
-            y = baseyRecord(p);
-        put(y, 7 + 6 * d, QString::number(q).rightJustified(6, u' '));
-        placeRecord(basey, pr, y);
-        if (q != pr)
-            placeRecord(basey, q, baseyRecord(p));
-    }
-    // The run of nom-bd positions of a key, in order.
-    void index(int key, const QList<qint64> &records)
-    {
-        const qint64 first = nomBd.size() / 7 + 1;
-        for (qint64 r : records)
-            nomBd += sevenDigits(r);
-        placeRecord(innBd, key, sevenDigits(first) + sevenDigits(first + records.size() - 1));
-    }
-    void writeTo(const TempHome &home, const QString &folderA, const QString &folder4, const QString &folderY) const
-    {
-        home.write(folderA + QStringLiteral("/baseA"), baseA);
-        home.write(folderY + QStringLiteral("/basey"), basey);
-        home.write(folder4 + QStringLiteral("/inn-bd"), innBd);
-        home.write(folder4 + QStringLiteral("/nom-bd"), nomBd);
-    }
-    void writeLive(const TempHome &home) const
-    {
-        writeTo(home, QStringLiteral("drives/c/VELMARCO/farm-5"), QStringLiteral("drives/c/VELMARCO/farm-4"),
-                QStringLiteral("drives/c/VELMARCO/farm-5"));
-        home.write(QStringLiteral("drives/c/VELMARCO/farm-6/almacen"), QByteArray(18, ' '));
-        home.write(QStringLiteral("drives/c/VELMARCO/farm-6/clave012"), QByteArray(32, ' '));
-        home.write(QStringLiteral("drives/c/VELMARCO/BASES/LABGT"), labgt);
-    }
-};
-
 Product product(const QString &code, const QString &name, const QString &pvp = QStringLiteral("    3.10"))
 {
     Product p{code, name};
