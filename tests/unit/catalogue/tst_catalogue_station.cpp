@@ -30,32 +30,6 @@ void copyCatalogueSources(const TempHome &home)
                    fixture(QStringLiteral("home/catalogo/") + QLatin1String(name)));
 }
 
-Product product(const QString &code, const QString &name, const QString &pvp = QStringLiteral("    3.10"))
-{
-    Product p{code, name};
-    p.pvp = pvp;
-    return p;
-}
-
-ProductSet sampleProducts()
-{
-    ProductSet set;
-    Product aspirina = product(QStringLiteral("712786"), QStringLiteral("ASPIRINA  500 MG"));
-    aspirina.first = 2.5f;
-    aspirina.flag = QStringLiteral("*");
-    set.add(aspirina, 71278);
-    set.add(product(QStringLiteral("712794"), QStringLiteral("ASPIRINA C 400 MG"), QStringLiteral("    0.00")), 71279);
-    set.add(product(QStringLiteral("154321"), QStringLiteral("ASPARTAMO EDULCORANTE")), 15432);
-    set.add(product(QStringLiteral("154338"), QStringLiteral("AS")), 15433);
-    set.add(product(QStringLiteral("000123"), QStringLiteral("  GASAS   ESTERILES")), 12);
-    // A slot that names a record of another code.
-    set.add(product(QStringLiteral("655550"), QStringLiteral("OTRO")), 65555);
-    put(set.basey, (65555 - 1) * 128 + 7 + 6 * 1, QStringLiteral(" 65555")); // 655551 -> 655550's record
-    set.index(NameSearch::nameKey(QStringLiteral("ASP")), {71278, 15432, 0, 71279});
-    set.index(NameSearch::nameKey(QStringLiteral("AS")), {15433});
-    return set;
-}
-
 class RecordingLoadView : public CatalogueLoadView
 {
 public:
