@@ -55,9 +55,17 @@ qint64 Catalogue::FindCatalogueEntry(const QString &code) const
 {
     if (code.size() != CatalogueList::kCodeLength)
         return 0;
-    const QByteArray bytes = TextCodec::toCp1252(code);
-    if (bytes.size() != CatalogueList::kCodeLength || TextCodec::fromCp1252(bytes) != code)
+    // Codes are digits: plain ASCII needs no code page round trip.
+    char ascii[CatalogueList::kCodeLength];
+    bool plain = true;
+    for (int i = 0; i < CatalogueList::kCodeLength && plain; ++i) {
+        plain = code.at(i).unicode() < 0x80;
+        ascii[i] = char(code.at(i).unicode());
+    }
+    const QByteArray encoded = plain ? QByteArray() : TextCodec::toCp1252(code);
+    if (!plain && (encoded.size() != CatalogueList::kCodeLength || TextCodec::fromCp1252(encoded) != code))
         return 0;
+    const QByteArrayView bytes = plain ? QByteArrayView(ascii, CatalogueList::kCodeLength) : QByteArrayView(encoded);
     const CatalogueList &list = LCAT(CatalogueLoader::isMedicine(bytes.at(0)) ? 2 : 1);
     const qsizetype index = list.indexOf(bytes);
     return index < 0 ? 0 : list.recordNumber(index);

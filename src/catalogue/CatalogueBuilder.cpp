@@ -2,32 +2,15 @@
 
 #include "ByteView.h"
 #include "CatalogueList.h"
-#include "CatalogueLoader.h"
 #include "CatalogueRecord.h"
 #include "TextOrder.h"
 #include "core/BasicNumber.h"
 #include "core/TextCodec.h"
 
 #include <array>
+#include <cstring>
 
 namespace {
-
-QByteArray leftAligned(QByteArrayView value, int width)
-{
-    QByteArray out = ByteView::left(value, width).toByteArray();
-    if (out.size() < width)
-        out.append(width - out.size(), ' ');
-    return out;
-}
-
-// A longer value keeps its leftmost characters, as a right-aligned fixed
-// field does.
-QByteArray rightAligned(QByteArrayView value, int width)
-{
-    if (value.size() >= width)
-        return ByteView::left(value, width).toByteArray();
-    return QByteArray(width - value.size(), ' ') + value.toByteArray();
-}
 
 int listOfCode(char first)
 {
@@ -59,6 +42,12 @@ void forEachLine(const QByteArray &bytes, F f)
 CatalogueBuilder::CatalogueBuilder(const CatalogueTypes &types)
     : m_types(types)
 {
+    const QString format = types.priceFormat();
+    m_format = format == u"coma" ? PriceFormat::Comma : format == u"pensada" ? PriceFormat::Implied : PriceFormat::AsIs;
+    for (int j = 0; j < 4; ++j) {
+        const QByteArray value = TextCodec::toCp1252(types.value(4, j));
+        m_vatCodes[j] = value.isEmpty() ? -1 : uchar(value.at(0));
+    }
 }
 
 QByteArrayView CatalogueBuilder::column(QByteArrayView line, int field) const
@@ -80,43 +69,73 @@ QByteArray CatalogueBuilder::priceText(QByteArrayView price, const QString &form
 
 QByteArray CatalogueBuilder::distributorEntry(QByteArrayView line) const
 {
-    const QByteArray code = leftAligned(column(line, 0), 6);
-    const QByteArray name = leftAligned(column(line, 1), 30);
-    const QByteArray cost = priceText(rightAligned(column(line, 2), 8), m_types.priceFormat());
-    const QByteArray pvp = priceText(rightAligned(column(line, 3), 8), m_types.priceFormat());
-    QByteArray vat = leftAligned(column(line, 4), 1);
-    QByteArray type = leftAligned(column(line, 5), 2);
-    QByteArray bought(2, ' ');
-    QByteArray free(2, ' ');
-    if (m_types.FieldLayout(7).start > 0) {
-        bought = leftAligned(column(line, 7), 2);
-        free = leftAligned(column(line, 8), 2);
-    }
-    if (m_types.FieldLayout(6).start > 0)
-        type = type.left(1) + leftAligned(column(line, 6), 1);
+    QByteArray entry;
+    entry.reserve(kDistributorEntryLength);
+    appendLeftAligned(entry, column(line, 0), 6);
+    entry += 'B';
+    appendLeftAligned(entry, column(line, 1), 30);
+    appendPrice(entry, column(line, 2));
+    appendPrice(entry, column(line, 3));
 
+    const QByteArrayView vatField = column(line, 4);
+    char vat = vatField.isEmpty() ? ' ' : vatField.at(0);
     for (int j = 1; j <= 3; ++j) {
-        const QByteArray value = TextCodec::toCp1252(m_types.value(4, j));
-        if (!value.isEmpty() && value.at(0) == vat.at(0)) {
-            vat = QByteArray(1, char('0' + j));
+        if (m_vatCodes[j] >= 0 && char(m_vatCodes[j]) == vat) {
+            vat = char('0' + j);
             break;
         }
     }
-    const char flag = basicVal(TextCodec::fromCp1252(bought)) > 0 ? '+' : ' ';
-
-    QByteArray entry;
-    entry.reserve(kDistributorEntryLength);
-    entry += code;
-    entry += 'B';
-    entry += name;
-    entry += cost;
-    entry += pvp;
     entry += vat;
-    entry += type;
-    entry += bought;
-    entry += flag;
-    entry += free;
+
+    const QByteArrayView typeField = column(line, 5);
+    if (m_types.FieldLayout(6).start > 0) {
+        entry += typeField.isEmpty() ? ' ' : typeField.at(0);
+        const QByteArrayView second = column(line, 6);
+        entry += second.isEmpty() ? ' ' : second.at(0);
+    } else {
+        appendLeftAligned(entry, typeField, 2);
+    }
+
+    QByteArrayView bought;
+    QByteArrayView free;
+    if (m_types.FieldLayout(7).start > 0) {
+        bought = column(line, 7);
+        free = column(line, 8);
+    }
+    const qsizetype boughtAt = entry.size();
+    appendLeftAligned(entry, bought, 2);
+    const bool bonus = basicVal(QString::fromLatin1(entry.constData() + boughtAt, 2)) > 0;
+    entry += bonus ? '+' : ' ';
+    appendLeftAligned(entry, free, 2);
     return entry;
+}
+
+void CatalogueBuilder::appendLeftAligned(QByteArray &to, QByteArrayView value, int width)
+{
+    const QByteArrayView cut = ByteView::left(value, width);
+    to.append(cut.data(), cut.size());
+    if (cut.size() < width)
+        to.append(width - cut.size(), ' ');
+}
+
+void CatalogueBuilder::appendPrice(QByteArray &to, QByteArrayView value) const
+{
+    // Right-aligned in 8; a longer value keeps its leftmost characters.
+    char price[8];
+    const QByteArrayView cut = ByteView::left(value, 8);
+    std::memset(price, ' ', 8);
+    std::memcpy(price + 8 - cut.size(), cut.data(), size_t(cut.size()));
+    switch (m_format) {
+    case PriceFormat::Comma:
+        to.append(price, 5).append('.').append(price + 6, 2);
+        break;
+    case PriceFormat::Implied:
+        to.append(price + 1, 5).append('.').append(price + 6, 2);
+        break;
+    case PriceFormat::AsIs:
+        to.append(price, 8);
+        break;
+    }
 }
 
 CatalogueBuilder::Result CatalogueBuilder::build(const QByteArray &priceFile, const QByteArray &ownProducts,
@@ -151,33 +170,33 @@ CatalogueBuilder::Result CatalogueBuilder::build(const QByteArray &priceFile, co
     result.bytes.reserve(total * CatalogueRecord::kFileRecordLength);
 
     const QByteArray noPharmacyData(37, ' ');
-    QByteArray lastOwn;
-    QByteArray record;
+    QByteArrayView lastOwn;
     for (int k = 0; k < 10; ++k) {
         TextOrder::SortedTexts &list = lists[size_t(k)];
         list.sort();
+        CatalogueList *target = k >= 6 ? medicines : parapharmacy;
         for (qsizetype i = 0; i < list.count(); ++i) {
             const QByteArrayView entry = list.at(i);
             if (entry.at(6) == 'A') {
-                lastOwn = entry.toByteArray();
+                lastOwn = entry;
                 continue;
             }
-            record = entry.first(6).toByteArray();
-            if (lastOwn.size() >= 44 && QByteArrayView(lastOwn).first(6) == entry.first(6))
-                record += QByteArrayView(lastOwn).sliced(7, 37);
+            const qsizetype start = result.bytes.size();
+            result.bytes.append(entry.first(6));
+            if (lastOwn.size() >= 44 && lastOwn.first(6) == entry.first(6))
+                result.bytes.append(lastOwn.sliced(7, 37));
             else
-                record += noPharmacyData;
-            record += entry.sliced(7);
-            record = leftAligned(record, CatalogueRecord::kDataLength);
-            record += '#';
+                result.bytes.append(noPharmacyData);
+            result.bytes.append(ByteView::left(entry.sliced(7), CatalogueRecord::kDataLength - 43));
+            const qsizetype written = result.bytes.size() - start;
+            if (written < CatalogueRecord::kDataLength)
+                result.bytes.append(CatalogueRecord::kDataLength - written, ' ');
+            result.bytes.append('#');
             ++result.records;
-            CatalogueList *target = k >= 6 ? medicines : parapharmacy;
             if (target)
-                target->append(record, result.records);
-            result.bytes += record;
-            result.bytes += "\r\n";
+                target->append(QByteArrayView(result.bytes).sliced(start, CatalogueList::kLineLength), result.records);
+            result.bytes.append("\r\n");
         }
-        list.clear();
     }
     return result;
 }

@@ -42,7 +42,14 @@ public:
                  CatalogueList *medicines = nullptr) const;
 
 private:
+    enum class PriceFormat { Comma, Implied, AsIs };
+
     QByteArrayView column(QByteArrayView line, int field) const;
+    static void appendLeftAligned(QByteArray &to, QByteArrayView value, int width);
+    void appendPrice(QByteArray &to, QByteArrayView value) const;
 
     CatalogueTypes m_types;
+    PriceFormat m_format = PriceFormat::AsIs;
+    // First byte of each VAT line, -1 for a missing one.
+    int m_vatCodes[4] = {-1, -1, -1, -1};
 };
