@@ -19,10 +19,9 @@
 
 namespace {
 
-const char *const kWords[] = {"ACETIL", "BRONCO", "CALMA", "DERMO", "EFER", "FLUI", "GASTRO", "HIDRA", "IBU",
-                              "JARABE", "KALI", "LACTO", "MUCO", "NASAL", "OFTAL", "PARA", "QUINO", "RINO",
-                              "SOLAR", "TOS", "URSO", "VITA", "ZINC"};
-const char *const kForms[] = {"COMP", "CAPS", "SOBRES", "JARABE", "CREMA", "GEL", "GOTAS", "SPRAY"};
+const char *const kWords[] = { "ACETIL", "BRONCO", "CALMA", "DERMO", "EFER", "FLUI", "GASTRO", "HIDRA", "IBU", "JARABE",
+    "KALI", "LACTO", "MUCO", "NASAL", "OFTAL", "PARA", "QUINO", "RINO", "SOLAR", "TOS", "URSO", "VITA", "ZINC" };
+const char *const kForms[] = { "COMP", "CAPS", "SOBRES", "JARABE", "CREMA", "GEL", "GOTAS", "SPRAY" };
 
 const char kTypes[] = "<Proveedor>\r\nBanco de pruebas\r\n<Archivo>\r\ntarifa.txt\r\n<Precios>\r\npensada\r\n"
                       "<0-Codigo>\r\n%1,6\r\n<1-Nombre>\r\n%7,30\r\n<2-Coste>\r\n%37,8\r\n<3-PVP>\r\n%45,8\r\n"
@@ -60,12 +59,12 @@ struct Data
             const QByteArray cn = QByteArray::number(code(random)).rightJustified(6, '0');
             codes.append(QString::fromLatin1(cn));
             QByteArray name = QByteArray(kWords[word(random)]) + kWords[word(random)] + ' '
-                              + QByteArray::number(cents(random) % 1000) + " MG " + kForms[form(random)];
+                + QByteArray::number(cents(random) % 1000) + " MG " + kForms[form(random)];
             const int cost = cents(random);
             priceFile += cn + name.leftJustified(30, ' ', true) + QByteArray::number(cost).rightJustified(8, '0')
-                         + QByteArray::number(i % 7 == 0 ? 0 : cost * 3 / 2).rightJustified(8, '0')
-                         + (i % 3 == 0 ? 'B' : '0') + (cn.at(0) > '5' ? 'M' : 'P') + 'A'
-                         + (i % 11 == 0 ? "02" : "  ") + (i % 11 == 0 ? "01" : "  ") + "\r\n";
+                + QByteArray::number(i % 7 == 0 ? 0 : cost * 3 / 2).rightJustified(8, '0') + (i % 3 == 0 ? 'B' : '0')
+                + (cn.at(0) > '5' ? 'M' : 'P') + 'A' + (i % 11 == 0 ? "02" : "  ") + (i % 11 == 0 ? "01" : "  ")
+                + "\r\n";
             if (i % 10 == 0)
                 ownProducts += cn + "R01  12.00  11.00  10.50V  N02BA   77\n";
         }

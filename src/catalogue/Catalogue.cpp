@@ -2,12 +2,12 @@
 
 #include "CatalogueBuilder.h"
 #include "CatalogueLoader.h"
-#include "NameSearch.h"
-#include "OwnProductExtract.h"
 #include "core/BasicNumber.h"
 #include "core/Money.h"
 #include "core/SafeFile.h"
 #include "core/TextCodec.h"
+#include "NameSearch.h"
+#include "OwnProductExtract.h"
 
 #include <QFile>
 #include <QLoggingCategory>
@@ -92,7 +92,7 @@ void Catalogue::EffectivePrice()
     const QByteArray text = Money::fromCents(*cents).toString().toLatin1();
     // A price too wide for the field keeps its leftmost characters.
     m_record.setField(CatalogueRecord::PvpPos, CatalogueRecord::PriceLen,
-                      text.size() >= 8 ? text.left(8) : QByteArray(8 - text.size(), ' ') + text);
+        text.size() >= 8 ? text.left(8) : QByteArray(8 - text.size(), ' ') + text);
 }
 
 bool Catalogue::loadTypes()
@@ -110,7 +110,7 @@ bool Catalogue::loadChargeTable()
     bool ok = false;
     const QByteArray bytes = SafeFile::read(chargesPath(), &ok, 1024 * 1024);
     const std::optional<ChargeTable> table = ok ? ChargeTable::parse(bytes) : std::nullopt;
-    m_charges = table.value_or(ChargeTable{});
+    m_charges = table.value_or(ChargeTable {});
     return table.has_value();
 }
 
@@ -128,11 +128,11 @@ Catalogue::LoadResult Catalogue::loadCatalogue(const std::function<void(int)> &p
     result.leftoverBytes = loaded.leftoverBytes;
     if (loaded.leftoverBytes > 0) {
         qCWarning(lcCatalogue, "%s: %lld bytes al final no forman un registro completo y no se cargan",
-                  qPrintable(cataloguePath()), static_cast<long long>(loaded.leftoverBytes));
+            qPrintable(cataloguePath()), static_cast<long long>(loaded.leftoverBytes));
     }
     if (loaded.readError)
         qCWarning(lcCatalogue, "%s: error de lectura tras %lld registros", qPrintable(cataloguePath()),
-                  static_cast<long long>(loaded.records));
+            static_cast<long long>(loaded.records));
     return result;
 }
 
@@ -162,8 +162,8 @@ Catalogue::Outcome Catalogue::buildCatalogue()
 
     CatalogueList parapharmacy;
     CatalogueList medicines;
-    const CatalogueBuilder::Result built =
-        CatalogueBuilder(m_types).build(priceFile, ownProducts, &parapharmacy, &medicines);
+    const CatalogueBuilder::Result built
+        = CatalogueBuilder(m_types).build(priceFile, ownProducts, &parapharmacy, &medicines);
     const QString error = SafeFile::writeWhole(cataloguePath(), built.bytes);
     if (!error.isEmpty()) {
         outcome.error = error;
@@ -227,8 +227,8 @@ QStringList Catalogue::searchByName(const QString &text, int stationMode)
 {
     if (stationMode == 4)
         return searchCatalogue(text);
-    return NameSearch::searchIndex(text, file(ProductFiles::kInnBd), file(ProductFiles::kNomBd),
-                                   file(ProductFiles::kBaseA));
+    return NameSearch::searchIndex(
+        text, file(ProductFiles::kInnBd), file(ProductFiles::kNomBd), file(ProductFiles::kBaseA));
 }
 
 QStringList Catalogue::searchCatalogue(const QString &text)

@@ -4,8 +4,8 @@
 #include "CatalogueRecord.h"
 #include "CatalogueTypes.h"
 #include "ChargeTable.h"
-#include "ProductFiles.h"
 #include "core/StationPaths.h"
+#include "ProductFiles.h"
 
 #include <QString>
 #include <QStringList>

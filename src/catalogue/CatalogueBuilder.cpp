@@ -3,9 +3,9 @@
 #include "ByteView.h"
 #include "CatalogueList.h"
 #include "CatalogueRecord.h"
-#include "TextOrder.h"
 #include "core/BasicNumber.h"
 #include "core/TextCodec.h"
+#include "TextOrder.h"
 
 #include <array>
 #include <cstring>
@@ -18,8 +18,7 @@ int listOfCode(char first)
 }
 
 // Calls f with each line of the bytes (CR LF, LF or CR end a line).
-template<typename F>
-void forEachLine(const QByteArray &bytes, F f)
+template <typename F> void forEachLine(const QByteArray &bytes, F f)
 {
     const char *data = bytes.constData();
     const qsizetype n = bytes.size();
@@ -139,7 +138,7 @@ void CatalogueBuilder::appendPrice(QByteArray &to, QByteArrayView value) const
 }
 
 CatalogueBuilder::Result CatalogueBuilder::build(const QByteArray &priceFile, const QByteArray &ownProducts,
-                                                 CatalogueList *parapharmacy, CatalogueList *medicines) const
+    CatalogueList *parapharmacy, CatalogueList *medicines) const
 {
     std::array<TextOrder::SortedTexts, 10> lists;
 

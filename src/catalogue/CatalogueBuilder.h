@@ -39,7 +39,7 @@ public:
     // The catalogue's bytes; the lists, when given, are emptied and receive
     // each record as the loader would place it.
     Result build(const QByteArray &priceFile, const QByteArray &ownProducts, CatalogueList *parapharmacy = nullptr,
-                 CatalogueList *medicines = nullptr) const;
+        CatalogueList *medicines = nullptr) const;
 
 private:
     enum class PriceFormat { Comma, Implied, AsIs };
@@ -51,5 +51,5 @@ private:
     CatalogueTypes m_types;
     PriceFormat m_format = PriceFormat::AsIs;
     // First byte of each VAT line, -1 for a missing one.
-    int m_vatCodes[4] = {-1, -1, -1, -1};
+    int m_vatCodes[4] = { -1, -1, -1, -1 };
 };

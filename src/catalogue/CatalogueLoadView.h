@@ -7,5 +7,5 @@ class CatalogueLoadView
 public:
     virtual ~CatalogueLoadView() = default;
     virtual void setLoadingFrameVisible(bool visible) = 0; // Frame4
-    virtual void setProgress(int percent) = 0;            // PB
+    virtual void setProgress(int percent) = 0; // PB
 };

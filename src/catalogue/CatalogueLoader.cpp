@@ -12,8 +12,8 @@ bool isMedicine(char firstCharacter)
     return firstCharacter > '5' && firstCharacter <= '9';
 }
 
-Result load(QIODevice &device, CatalogueList &parapharmacy, CatalogueList &medicines,
-            const std::function<void(int)> &progress)
+Result load(
+    QIODevice &device, CatalogueList &parapharmacy, CatalogueList &medicines, const std::function<void(int)> &progress)
 {
     constexpr qint64 kRecord = CatalogueRecord::kFileRecordLength;
     constexpr qint64 kRecordsPerBlock = 8192;

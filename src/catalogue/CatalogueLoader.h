@@ -26,6 +26,6 @@ struct Result
 bool isMedicine(char firstCharacter);
 
 Result load(QIODevice &device, CatalogueList &parapharmacy, CatalogueList &medicines,
-            const std::function<void(int percent)> &progress = {});
+    const std::function<void(int percent)> &progress = {});
 
 } // namespace CatalogueLoader

@@ -15,23 +15,34 @@ public:
 
     // 1-based positions and widths of the fields.
     enum Field : int {
-        CodePos = 1, CodeLen = 6,
-        PharmacyPos = 7, PharmacyLen = 37, // positions 7-43: BAmini data
+        CodePos = 1,
+        CodeLen = 6,
+        PharmacyPos = 7,
+        PharmacyLen = 37, // positions 7-43: BAmini data
         TypeLetterPos = 7,
-        ContributionPos = 8, ContributionLen = 2,
-        ReferencePricePos = 10, PriceLen7 = 7,
+        ContributionPos = 8,
+        ContributionLen = 2,
+        ReferencePricePos = 10,
+        PharmacyPriceLen = 7, // the three prices at 10, 17 and 24
         SecondPricePos = 17,
         ThirdPricePos = 24,
-        Visa75Pos = 31, VisaPos = 32, VisaWithoutContributionPos = 33,
-        GroupPos = 34, GroupLen = 5,
-        LabPos = 39, LabLen = 5,
-        NamePos = 44, NameLen = 30,
-        CostPos = 74, PriceLen = 8,
+        Visa75Pos = 31,
+        VisaPos = 32,
+        VisaWithoutContributionPos = 33,
+        GroupPos = 34,
+        GroupLen = 5,
+        LabPos = 39,
+        LabLen = 5,
+        NamePos = 44,
+        NameLen = 30,
+        CostPos = 74,
+        PriceLen = 8,
         PvpPos = 82,
         VatPos = 90,
         TypeCodePos = 91,
         SecondaryGroupPos = 92,
-        BonusPos = 93, BonusLen = 5,
+        BonusPos = 93,
+        BonusLen = 5,
     };
 
     // A record of blanks.

@@ -48,7 +48,7 @@ private:
     QString m_distributor;
     QString m_fileName;
     QString m_priceFormat;
-    std::array<Column, kFields> m_layout{};
+    std::array<Column, kFields> m_layout {};
     std::array<QStringList, kFields> m_values;
     QStringList m_typeTabs;
 };

@@ -30,12 +30,12 @@ std::optional<ChargeTable> ChargeTable::parse(const QByteArray &bytes)
 
 QByteArray ChargeTable::format() const
 {
-    QByteArray bytes = RecordForm::formatRecord({RecordField::number(groupingField)});
-    bytes += RecordForm::formatRecord({RecordField::number(N)});
+    QByteArray bytes = RecordForm::formatRecord({ RecordField::number(groupingField) });
+    bytes += RecordForm::formatRecord({ RecordField::number(N) });
     for (int r = 0; r <= N && r < kRows; ++r) {
         const Row &row = rows[size_t(r)];
         bytes += RecordForm::formatRecord(
-            {RecordField::text(row.group), RecordField::text(row.charge), RecordField::text(row.margin)});
+            { RecordField::text(row.group), RecordField::text(row.charge), RecordField::text(row.margin) });
     }
     return bytes;
 }
@@ -67,7 +67,7 @@ std::optional<qint64> ChargeTable::priceCents(const CatalogueRecord &record)
     fallback.margin = QStringLiteral(" 30");
     fallback.charge = QStringLiteral("30");
 
-    static constexpr double kVatFactor[4] = {1.2, 1.08, 1.045, 1.0};
+    static constexpr double kVatFactor[4] = { 1.2, 1.08, 1.045, 1.0 };
     const char vat = record.vatDigit();
     if (vat < '0' || vat > '3')
         return std::nullopt;

@@ -1,8 +1,8 @@
 #include "CommonNameFile.h"
 
 #include "ByteView.h"
-#include "OemText.h"
 #include "core/TextCodec.h"
+#include "OemText.h"
 
 QString CommonNameFile::relativePath(Kind kind)
 {

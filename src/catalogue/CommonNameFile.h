@@ -10,9 +10,9 @@ class CommonNameFile
 {
 public:
     enum Kind {
-        TherapeuticGroups,   // gtecon.txt: medicines, code 1-6, name 7-56
-        ParapharmacyGroups,  // paragte.txt: code 1-6, name 12-61
-        Laboratories,        // laborat.txt: code 1-4, name 7-26
+        TherapeuticGroups, // gtecon.txt: medicines, code 1-6, name 7-56
+        ParapharmacyGroups, // paragte.txt: code 1-6, name 12-61
+        Laboratories, // laborat.txt: code 1-4, name 7-26
         SpecialLaboratories, // paralab.txt: code 1-4, name 7-26
     };
 

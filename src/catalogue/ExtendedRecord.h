@@ -15,7 +15,10 @@ public:
     static constexpr int kLength = 128;
     static constexpr int kSlots = 10;
 
-    ExtendedRecord() : m_bytes(kLength, ' ') {}
+    ExtendedRecord()
+        : m_bytes(kLength, ' ')
+    {
+    }
     explicit ExtendedRecord(QByteArrayView bytes);
 
     const QByteArray &bytes() const { return m_bytes; }
@@ -29,7 +32,7 @@ public:
     QString referencePrice() const { return text(67, 9); }
     QString groupCode() const { return text(76, 6); }
     // The two prices stored as little-endian IEEE 754 single precision.
-    float firstNumber() const { return single(82); }  // R4
+    float firstNumber() const { return single(82); } // R4
     float secondNumber() const { return single(86); } // R2
     QString visa75Flag() const { return text(110, 1); }
     QString code4() const { return text(119, 4); } // R3

@@ -1,10 +1,10 @@
 #include "NameSearch.h"
 
-#include "ProductRecord.h"
 #include "core/BasicNumber.h"
 #include "core/FixedRecordFile.h"
 #include "core/Money.h"
 #include "core/TextCodec.h"
+#include "ProductRecord.h"
 
 namespace NameSearch {
 
@@ -24,8 +24,8 @@ QString entry(const QString &name, const QString &flag, const QString &price, co
 {
     QString priceField = price.left(8);
     priceField = priceField.rightJustified(8, u' ');
-    return name.leftJustified(30, u' ', true) + flag.leftJustified(1, u' ', true) + priceField
-           + QStringLiteral("   ") + code;
+    return name.leftJustified(30, u' ', true) + flag.leftJustified(1, u' ', true) + priceField + QStringLiteral("   ")
+        + code;
 }
 
 QStringList searchIndex(const QString &text, FixedRecordFile &innBd, FixedRecordFile &nomBd, FixedRecordFile &baseA)

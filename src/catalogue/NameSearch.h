@@ -30,9 +30,9 @@ QStringList searchIndex(const QString &text, FixedRecordFile &innBd, FixedRecord
 // One row of the search window's grid.
 struct GridRow
 {
-    QString code;  // "C.N."
-    QString name;  // "Nombre"
-    QString flag;  // " "
+    QString code; // "C.N."
+    QString name; // "Nombre"
+    QString flag; // " "
     QString price; // "PVP": two decimals, empty when 0
     bool bold = false;
 };

@@ -12,8 +12,8 @@ struct OemTable
 
 const OemTable &oemTable()
 {
-    static const OemTable table{TextCodec::toCp850(QStringLiteral("ñáéíóúüÑÁÉÍÓÚÜ")),
-                                TextCodec::toCp1252(QStringLiteral("ñáéíóúüÑAEIOUÜ"))};
+    static const OemTable table { TextCodec::toCp850(QStringLiteral("ñáéíóúüÑÁÉÍÓÚÜ")),
+        TextCodec::toCp1252(QStringLiteral("ñáéíóúüÑAEIOUÜ")) };
     return table;
 }
 

@@ -1,10 +1,10 @@
 #include "OwnProductExtract.h"
 
+#include "core/BasicNumber.h"
+#include "core/TextCodec.h"
 #include "ExtendedRecord.h"
 #include "ProductRecord.h"
 #include "TextOrder.h"
-#include "core/BasicNumber.h"
-#include "core/TextCodec.h"
 
 #include <cmath>
 
@@ -95,8 +95,8 @@ Result generate(const QByteArray &labgt, const QByteArray &baseA, const QByteArr
     TextOrder::SortedTexts medicines;
     for (qint64 r = 1; r <= last; ++r) {
         const QByteArray group = recordAt(labgt, r, kLabgtLength);
-        const QByteArray record = composeRecord(group, recordAt(baseA, r, ProductRecord::kLength),
-                                                recordAt(basey, r, ExtendedRecord::kLength));
+        const QByteArray record = composeRecord(
+            group, recordAt(baseA, r, ProductRecord::kLength), recordAt(basey, r, ExtendedRecord::kLength));
         if (record.isEmpty())
             continue;
         if (valueOf(record.first(1)) < 6)
@@ -110,7 +110,7 @@ Result generate(const QByteArray &labgt, const QByteArray &baseA, const QByteArr
     Result result;
     result.count = int(parapharmacy.count() + medicines.count());
     result.bytes.reserve(qsizetype(result.count) * kRecordLength);
-    for (const TextOrder::SortedTexts *list : {&parapharmacy, &medicines}) {
+    for (const TextOrder::SortedTexts *list : { &parapharmacy, &medicines }) {
         for (qsizetype i = 0; i < list->count(); ++i)
             result.bytes += list->at(i);
     }

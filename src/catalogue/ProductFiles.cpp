@@ -7,7 +7,7 @@
 
 namespace {
 
-struct FileSpec
+struct ProductFile
 {
     int number;
     int recordLength;
@@ -15,13 +15,13 @@ struct FileSpec
     const char16_t *local; // nullptr: no local copy
 };
 
-const FileSpec kFiles[6] = {
-    {ProductFiles::kClave012, 32, u"\\VELMARCO\\farm-6\\clave012", nullptr},
-    {ProductFiles::kBaseA, 62, u"\\VELMARCO\\farm-5\\baseA", u"csegur\\baseA"},
-    {ProductFiles::kAlmacen, 18, u"\\VELMARCO\\farm-6\\almacen", nullptr},
-    {ProductFiles::kInnBd, 14, u"\\VELMARCO\\farm-4\\inn-bd", u"csegur\\inn-bd"},
-    {ProductFiles::kNomBd, 7, u"\\VELMARCO\\farm-4\\nom-bd", u"csegur\\nom-bd"},
-    {ProductFiles::kBaseY, 128, u"\\VELMARCO\\farm-5\\basey", u"csegur\\basey"},
+const ProductFile kFiles[6] = {
+    { ProductFiles::kClave012, 32, u"\\VELMARCO\\farm-6\\clave012", nullptr },
+    { ProductFiles::kBaseA, 62, u"\\VELMARCO\\farm-5\\baseA", u"csegur\\baseA" },
+    { ProductFiles::kAlmacen, 18, u"\\VELMARCO\\farm-6\\almacen", nullptr },
+    { ProductFiles::kInnBd, 14, u"\\VELMARCO\\farm-4\\inn-bd", u"csegur\\inn-bd" },
+    { ProductFiles::kNomBd, 7, u"\\VELMARCO\\farm-4\\nom-bd", u"csegur\\nom-bd" },
+    { ProductFiles::kBaseY, 128, u"\\VELMARCO\\farm-5\\basey", u"csegur\\basey" },
 };
 
 const QString kCataloguePath = QStringLiteral("catalogo\\catalogo.txt");
@@ -66,11 +66,11 @@ QString ProductFiles::pathOf(int number, int stationMode) const
     const int slot = slotOf(number);
     if (slot < 0)
         return {};
-    const FileSpec &spec = kFiles[slot];
+    const ProductFile &entry = kFiles[slot];
     if (stationMode >= 0 && stationMode <= 2)
-        return m_paths.drive(QString::fromUtf16(spec.live));
-    if (stationMode == 3 && spec.local)
-        return m_paths.program(QString::fromUtf16(spec.local));
+        return m_paths.drive(QString::fromUtf16(entry.live));
+    if (stationMode == 3 && entry.local)
+        return m_paths.program(QString::fromUtf16(entry.local));
     return {};
 }
 
@@ -113,7 +113,7 @@ std::optional<ProductFiles::Product> ProductFiles::findProduct(const QString &co
     const ProductRecord product(file(kBaseA).read(recordNumber));
     if (product.codeBytes() != TextCodec::toCp1252(code))
         return std::nullopt;
-    return Product{recordNumber, product, slotRecord};
+    return Product { recordNumber, product, slotRecord };
 }
 
 QString ProductFiles::ProductNameByCode(const QString &code)

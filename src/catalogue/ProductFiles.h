@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ExtendedRecord.h"
-#include "ProductRecord.h"
 #include "core/FixedRecordFile.h"
 #include "core/StationPaths.h"
+#include "ExtendedRecord.h"
+#include "ProductRecord.h"
 
 #include <QString>
 

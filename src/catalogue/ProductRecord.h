@@ -12,7 +12,10 @@ class ProductRecord
 public:
     static constexpr int kLength = 62;
 
-    ProductRecord() : m_bytes(kLength, ' ') {}
+    ProductRecord()
+        : m_bytes(kLength, ' ')
+    {
+    }
     explicit ProductRecord(QByteArrayView bytes);
 
     const QByteArray &bytes() const { return m_bytes; }

@@ -14,7 +14,7 @@ namespace {
 const std::array<char16_t, 256> &foldTable()
 {
     static const std::array<char16_t, 256> table = [] {
-        std::array<char16_t, 256> t{};
+        std::array<char16_t, 256> t {};
         for (int b = 0; b < 256; ++b) {
             const char byte = char(b);
             const QString decoded = TextCodec::fromCp1252(QByteArrayView(&byte, 1));
@@ -50,7 +50,7 @@ void SortedTexts::reserve(qsizetype texts, qsizetype bytes)
 
 void SortedTexts::add(QByteArrayView text)
 {
-    m_items.push_back({m_bytes.size(), text.size()});
+    m_items.push_back({ m_bytes.size(), text.size() });
     m_bytes.append(text.data(), text.size());
 }
 

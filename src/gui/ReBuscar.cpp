@@ -1,7 +1,7 @@
 #include "ReBuscar.h"
 
-#include "Pictures.h"
 #include "catalogue/NameSearch.h"
+#include "Pictures.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -38,8 +38,8 @@ ReBuscar::ReBuscar(const QString &texto, const QStringList &entries, const QStri
 
     m_grid = new QTableWidget(0, 4, this);
     m_grid->setObjectName(QStringLiteral("grid"));
-    m_grid->setHorizontalHeaderLabels({QStringLiteral("C.N."), QStringLiteral("Nombre"), QStringLiteral(" "),
-                                       QStringLiteral("PVP")});
+    m_grid->setHorizontalHeaderLabels(
+        { QStringLiteral("C.N."), QStringLiteral("Nombre"), QStringLiteral(" "), QStringLiteral("PVP") });
     m_grid->verticalHeader()->hide();
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -63,7 +63,7 @@ ReBuscar::ReBuscar(const QString &texto, const QStringList &entries, const QStri
     m_list1->installEventFilter(this);
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { chooseGridRow(row); });
     connect(m_list1, &QListWidget::itemDoubleClicked, this,
-            [this](QListWidgetItem *item) { chooseListEntry(m_list1->row(item)); });
+        [this](QListWidgetItem *item) { chooseListEntry(m_list1->row(item)); });
 }
 
 void ReBuscar::showEvent(QShowEvent *event)
@@ -82,7 +82,7 @@ void ReBuscar::timer1Tick()
     m_grid->setRowCount(m_list1->count());
     for (int r = 0; r < m_list1->count(); ++r) {
         const NameSearch::GridRow row = NameSearch::gridRow(m_list1->item(r)->text());
-        const QString cells[4] = {row.code, row.name, row.flag, row.price};
+        const QString cells[4] = { row.code, row.name, row.flag, row.price };
         for (int c = 0; c < 4; ++c) {
             auto *item = new QTableWidgetItem(cells[c]);
             if (c == 3)
@@ -124,7 +124,7 @@ void ReBuscar::chooseGridRow(int row)
 {
     if (row < 0 || row >= m_grid->rowCount() || !m_grid->item(row, 0))
         return;
-    m_answer = {m_grid->item(row, 0)->text(), QString()};
+    m_answer = { m_grid->item(row, 0)->text(), QString() };
     accept();
 }
 
@@ -133,6 +133,6 @@ void ReBuscar::chooseListEntry(int index)
     if (index < 0 || index >= m_list1->count())
         return;
     // An entry ends with the code; its first characters are the name.
-    m_answer = {m_list1->item(index)->text().right(6), QString()};
+    m_answer = { m_list1->item(index)->text().right(6), QString() };
     accept();
 }

@@ -1,10 +1,10 @@
-#include "ProductFilesFixture.h"
-#include "TempHome.h"
 #include "catalogue/NameSearch.h"
 #include "gui/ReBuscar.h"
 #include "gui/StationApp.h"
+#include "ProductFilesFixture.h"
 #include "shell/StationLogic.h"
 #include "shell/StationProcedures.h"
+#include "TempHome.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -19,12 +19,12 @@ namespace {
 
 QStringList sampleEntries()
 {
-    return {NameSearch::entry(QStringLiteral("ASPIRINA 500 MG"), QStringLiteral("*"), QStringLiteral("    3.10"),
-                              QStringLiteral("712786")),
-            NameSearch::entry(QStringLiteral("ASPIRINA C"), QStringLiteral(" "), QStringLiteral("    0.00"),
-                              QStringLiteral("712794")),
-            NameSearch::entry(QStringLiteral("ASPARTAMO"), QStringLiteral(" "), QStringLiteral("   12.00"),
-                              QStringLiteral("154321"))};
+    return { NameSearch::entry(QStringLiteral("ASPIRINA 500 MG"), QStringLiteral("*"), QStringLiteral("    3.10"),
+                 QStringLiteral("712786")),
+        NameSearch::entry(
+            QStringLiteral("ASPIRINA C"), QStringLiteral(" "), QStringLiteral("    0.00"), QStringLiteral("712794")),
+        NameSearch::entry(
+            QStringLiteral("ASPARTAMO"), QStringLiteral(" "), QStringLiteral("   12.00"), QStringLiteral("154321")) };
 }
 
 // Runs f on the modal window once it is up.
@@ -65,8 +65,8 @@ void TestCatalogueGui::gridShowsTheEntries()
     QStringList headers;
     for (int c = 0; c < 4; ++c)
         headers.append(grid->horizontalHeaderItem(c)->text());
-    QCOMPARE(headers, QStringList({QStringLiteral("C.N."), QStringLiteral("Nombre"), QStringLiteral(" "),
-                                   QStringLiteral("PVP")}));
+    QCOMPARE(headers,
+        QStringList({ QStringLiteral("C.N."), QStringLiteral("Nombre"), QStringLiteral(" "), QStringLiteral("PVP") }));
     QCOMPARE(grid->item(0, 0)->text(), QStringLiteral("712786"));
     QCOMPARE(grid->item(0, 1)->text().trimmed(), QStringLiteral("ASPIRINA 500 MG"));
     QCOMPARE(grid->item(0, 2)->text(), QStringLiteral("*"));
@@ -83,11 +83,16 @@ void TestCatalogueGui::chooseByKeysAndClicks_data()
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("code");
     QTest::addColumn<bool>("accepted");
-    QTest::newRow("Enter on the first row") << "enter" << "712786" << true;
-    QTest::newRow("Down and Enter") << "down-enter" << "712794" << true;
-    QTest::newRow("double click") << "double-click" << "154321" << true;
-    QTest::newRow("Escape") << "escape" << "" << false;
-    QTest::newRow("Enter on the list") << "list-enter" << "712794" << true;
+    QTest::newRow("Enter on the first row") << "enter"
+                                            << "712786" << true;
+    QTest::newRow("Down and Enter") << "down-enter"
+                                    << "712794" << true;
+    QTest::newRow("double click") << "double-click"
+                                  << "154321" << true;
+    QTest::newRow("Escape") << "escape"
+                            << "" << false;
+    QTest::newRow("Enter on the list") << "list-enter"
+                                       << "712794" << true;
 }
 
 void TestCatalogueGui::chooseByKeysAndClicks()
@@ -133,9 +138,9 @@ void TestCatalogueGui::nameSearchThroughTheStation()
 {
     TempHome home;
     ProductSet set;
-    set.add(Product{QStringLiteral("712786"), QStringLiteral("ASPIRINA 500 MG")}, 71278);
-    set.add(Product{QStringLiteral("712794"), QStringLiteral("ASPIRINA C")}, 71279);
-    set.index(NameSearch::nameKey(QStringLiteral("ASP")), {71278, 71279});
+    set.add(Product { QStringLiteral("712786"), QStringLiteral("ASPIRINA 500 MG") }, 71278);
+    set.add(Product { QStringLiteral("712794"), QStringLiteral("ASPIRINA C") }, 71279);
+    set.index(NameSearch::nameKey(QStringLiteral("ASP")), { 71278, 71279 });
     set.writeLive(home);
     StationApp app(home.paths());
     app.logic().create(QString());
@@ -158,7 +163,7 @@ void TestCatalogueGui::catalogueOnlyModeLoadsTheCatalogue()
 {
     TempHome home;
     QByteArray catalogue;
-    for (const char *code : {"154321", "712786"}) {
+    for (const char *code : { "154321", "712786" }) {
         QByteArray data(97, ' ');
         data.replace(0, 6, code);
         data.replace(43, 8, "PRODUCTO");
@@ -174,9 +179,8 @@ void TestCatalogueGui::catalogueOnlyModeLoadsTheCatalogue()
     // The loading notice has come and gone; the catalogue is there for names.
     const auto noticeShown = [] {
         const QWidgetList widgets = QApplication::allWidgets();
-        return std::any_of(widgets.begin(), widgets.end(), [](QWidget *w) {
-            return w->objectName() == u"ReExpandir" && w->isVisible();
-        });
+        return std::any_of(widgets.begin(), widgets.end(),
+            [](QWidget *w) { return w->objectName() == u"ReExpandir" && w->isVisible(); });
     };
     QTRY_VERIFY(!noticeShown());
     whenModal([](QWidget *window) {

@@ -22,52 +22,52 @@ struct Group
 };
 
 const Group kTherapeutic[] = {
-    {"A", u"APARATO DIGESTIVO Y METABOLISMO"},
-    {"A02", u"ANTIÁCIDOS Y ANTIULCEROSOS"},
-    {"A02BC", u"INHIBIDORES DE LA BOMBA DE PROTONES"},
-    {"A10", u"FÁRMACOS USADOS EN DIABETES"},
-    {"A10AB", u"INSULINAS DE ACCIÓN RÁPIDA"},
-    {"C", u"SISTEMA CARDIOVASCULAR"},
-    {"C10", u"AGENTES MODIFICADORES DE LÍPIDOS"},
-    {"C10AA", u"INHIBIDORES DE LA HMG COA REDUCTASA"},
-    {"J", u"ANTIINFECCIOSOS PARA USO SISTÉMICO"},
-    {"J01", u"ANTIBACTERIANOS PARA USO SISTÉMICO"},
-    {"J01CA", u"PENICILINAS DE AMPLIO ESPECTRO"},
-    {"N", u"SISTEMA NERVIOSO"},
-    {"N02", u"ANALGÉSICOS"},
-    {"N02BA", u"ÁCIDO SALICÍLICO Y DERIVADOS"},
-    {"N02BE", u"ANILIDAS"},
-    {"N05", u"PSICOLÉPTICOS"},
-    {"N05BA", u"DERIVADOS DE LA BENZODIAZEPINA"},
-    {"R", u"SISTEMA RESPIRATORIO"},
-    {"R05", u"PREPARADOS PARA LA TOS Y EL RESFRIADO"},
-    {"R05DA", u"ALCALOIDES DEL OPIO Y DERIVADOS"},
+    { "A", u"APARATO DIGESTIVO Y METABOLISMO" },
+    { "A02", u"ANTIÁCIDOS Y ANTIULCEROSOS" },
+    { "A02BC", u"INHIBIDORES DE LA BOMBA DE PROTONES" },
+    { "A10", u"FÁRMACOS USADOS EN DIABETES" },
+    { "A10AB", u"INSULINAS DE ACCIÓN RÁPIDA" },
+    { "C", u"SISTEMA CARDIOVASCULAR" },
+    { "C10", u"AGENTES MODIFICADORES DE LÍPIDOS" },
+    { "C10AA", u"INHIBIDORES DE LA HMG COA REDUCTASA" },
+    { "J", u"ANTIINFECCIOSOS PARA USO SISTÉMICO" },
+    { "J01", u"ANTIBACTERIANOS PARA USO SISTÉMICO" },
+    { "J01CA", u"PENICILINAS DE AMPLIO ESPECTRO" },
+    { "N", u"SISTEMA NERVIOSO" },
+    { "N02", u"ANALGÉSICOS" },
+    { "N02BA", u"ÁCIDO SALICÍLICO Y DERIVADOS" },
+    { "N02BE", u"ANILIDAS" },
+    { "N05", u"PSICOLÉPTICOS" },
+    { "N05BA", u"DERIVADOS DE LA BENZODIAZEPINA" },
+    { "R", u"SISTEMA RESPIRATORIO" },
+    { "R05", u"PREPARADOS PARA LA TOS Y EL RESFRIADO" },
+    { "R05DA", u"ALCALOIDES DEL OPIO Y DERIVADOS" },
 };
-const char *const kMedicineGroups[] = {"A02BC", "A10AB", "C10AA", "J01CA", "N02BA", "N02BE", "N05BA", "R05DA"};
+const char *const kMedicineGroups[] = { "A02BC", "A10AB", "C10AA", "J01CA", "N02BA", "N02BE", "N05BA", "R05DA" };
 
 const Group kFamilies[] = {
-    {"10000", u"HIGIENE Y COSMÉTICA"},
-    {"10100", u"CUIDADO DE LA PIEL"},
-    {"10200", u"CUIDADO DEL CABELLO"},
-    {"20000", u"DIETÉTICA Y NUTRICIÓN"},
-    {"20100", u"COMPLEMENTOS ALIMENTICIOS"},
-    {"30000", u"MATERIAL DE CURAS"},
-    {"30100", u"APÓSITOS Y GASAS"},
-    {"40000", u"ORTOPEDIA"},
+    { "10000", u"HIGIENE Y COSMÉTICA" },
+    { "10100", u"CUIDADO DE LA PIEL" },
+    { "10200", u"CUIDADO DEL CABELLO" },
+    { "20000", u"DIETÉTICA Y NUTRICIÓN" },
+    { "20100", u"COMPLEMENTOS ALIMENTICIOS" },
+    { "30000", u"MATERIAL DE CURAS" },
+    { "30100", u"APÓSITOS Y GASAS" },
+    { "40000", u"ORTOPEDIA" },
 };
-const char *const kParapharmacyFamilies[] = {"10100", "10200", "20100", "30100", "40000"};
+const char *const kParapharmacyFamilies[] = { "10100", "10200", "20100", "30100", "40000" };
 
-const char16_t *const kLaboratories[] = {u"LABORATORIOS DEMOFARMA", u"COSMÉTICA DEL NORTE", u"DERMOSUAVE",
-                                         u"NUTRIVIDA", u"CURASANA", u"ORTOMANCHA"};
-const char16_t *const kSpecialLaboratories[] = {u"FARMALAB DEMO", u"QUIMIFARMA ESPAÑOLA", u"GENÉRICOS DEL SUR",
-                                                u"LABORATORIO ALCÁZAR", u"BIOTOLEDO"};
+const char16_t *const kLaboratories[]
+    = { u"LABORATORIOS DEMOFARMA", u"COSMÉTICA DEL NORTE", u"DERMOSUAVE", u"NUTRIVIDA", u"CURASANA", u"ORTOMANCHA" };
+const char16_t *const kSpecialLaboratories[]
+    = { u"FARMALAB DEMO", u"QUIMIFARMA ESPAÑOLA", u"GENÉRICOS DEL SUR", u"LABORATORIO ALCÁZAR", u"BIOTOLEDO" };
 
-const char *const kSyllables[] = {"DO", "LI", "VEX", "TRA", "MI", "SAN", "FLU", "COR", "DEX", "NOL", "PRA", "ZEN",
-                                  "VIR", "TEL", "MAX", "RIN", "SOL", "BEN", "QUI", "LAN", "ORA", "TIL", "GAS", "NEO",
-                                  "ALG", "CAL", "FER", "HEP", "KET", "URO"};
-const char *const kMedicineForms[] = {"COMP", "CAPS", "SOBRES", "COMP EFG", "CAPS EFG", "COMP RECUB"};
-const char *const kParapharmacyKinds[] = {"CREMA", "GEL", "CHAMPU", "LOCION", "TOALLITAS", "LECHE CORPORAL",
-                                          "PROTECTOR SOLAR", "PASTILLAS", "APOSITOS", "GASAS", "VENDA", "TALCO"};
+const char *const kSyllables[]
+    = { "DO", "LI", "VEX", "TRA", "MI", "SAN", "FLU", "COR", "DEX", "NOL", "PRA", "ZEN", "VIR", "TEL", "MAX", "RIN",
+          "SOL", "BEN", "QUI", "LAN", "ORA", "TIL", "GAS", "NEO", "ALG", "CAL", "FER", "HEP", "KET", "URO" };
+const char *const kMedicineForms[] = { "COMP", "CAPS", "SOBRES", "COMP EFG", "CAPS EFG", "COMP RECUB" };
+const char *const kParapharmacyKinds[] = { "CREMA", "GEL", "CHAMPU", "LOCION", "TOALLITAS", "LECHE CORPORAL",
+    "PROTECTOR SOLAR", "PASTILLAS", "APOSITOS", "GASAS", "VENDA", "TALCO" };
 
 QByteArray cp1252(const QString &text)
 {
@@ -102,7 +102,8 @@ void placeRecord(QByteArray &file, qint64 r, const QByteArray &record)
 QList<DemoProduct> namedProducts()
 {
     QList<DemoProduct> list;
-    auto medicine = [&](const char *code, const char16_t *name, qint64 pvp, const char *group, int lab) -> DemoProduct & {
+    auto medicine
+        = [&](const char *code, const char16_t *name, qint64 pvp, const char *group, int lab) -> DemoProduct & {
         DemoProduct p;
         p.code = QString::fromLatin1(code);
         p.name = QString::fromUtf16(name);
@@ -206,7 +207,7 @@ QList<DemoProduct> pharmacy()
         if (medicine) {
             const QString form = QLatin1String(kMedicineForms[size_t(small(random)) % std::size(kMedicineForms)]);
             p.name = brand(random) + u' ' + QString::number(strength(random) * 25) + QStringLiteral(" MG ")
-                     + QString::number(units(random) * 10) + u' ' + form;
+                + QString::number(units(random) * 10) + u' ' + form;
             p.typeLetter = percent(random) < 85 ? QStringLiteral("R") : QStringLiteral(" ");
             p.group = QLatin1String(kMedicineGroups[size_t(small(random)) % std::size(kMedicineGroups)]);
             p.lab = 20 + small(random) % 5 + 1;
@@ -220,11 +221,12 @@ QList<DemoProduct> pharmacy()
             if (percent(random) < 8)
                 p.contribution = QStringLiteral("1A");
         } else {
-            const QString kind = QLatin1String(kParapharmacyKinds[size_t(small(random)) % std::size(kParapharmacyKinds)]);
+            const QString kind
+                = QLatin1String(kParapharmacyKinds[size_t(small(random)) % std::size(kParapharmacyKinds)]);
             p.name = kind + u' ' + brand(random) + u' ' + QString::number(units(random) * 50) + QStringLiteral(" ML");
             p.group = QLatin1String(kParapharmacyFamilies[size_t(small(random)) % std::size(kParapharmacyFamilies)]);
             p.lab = 1 + small(random) % int(std::size(kLaboratories));
-            static const char types[] = {'H', 'P', 'D', 'O'};
+            static const char types[] = { 'H', 'P', 'D', 'O' };
             p.distributorType = types[small(random) % 4];
             p.vatCode = p.distributorType == 'D' ? 'B' : '0';
             p.pvpCents = price(random) / 3 + 150;
@@ -264,15 +266,14 @@ QList<DemoProduct> distributorOnly(const QList<DemoProduct> &pharmacy, int count
         const bool medicine = p.code.at(0) > u'5';
         if (medicine) {
             p.name = brand(random) + u' ' + QString::number((1 + small(random) % 40) * 25) + QStringLiteral(" MG ")
-                     + QString::number((1 + small(random) % 6) * 10) + u' '
-                     + QLatin1String(kMedicineForms[size_t(small(random)) % std::size(kMedicineForms)]);
+                + QString::number((1 + small(random) % 6) * 10) + u' '
+                + QLatin1String(kMedicineForms[size_t(small(random)) % std::size(kMedicineForms)]);
             p.distributorType = 'M';
             p.vatCode = 'C';
         } else {
-            p.name = QLatin1String(kParapharmacyKinds[size_t(small(random)) % std::size(kParapharmacyKinds)])
-                     + u' ' + brand(random) + u' ' + QString::number((1 + small(random) % 6) * 50)
-                     + QStringLiteral(" ML");
-            static const char types[] = {'H', 'P', 'D', 'O', 'V'};
+            p.name = QLatin1String(kParapharmacyKinds[size_t(small(random)) % std::size(kParapharmacyKinds)]) + u' '
+                + brand(random) + u' ' + QString::number((1 + small(random) % 6) * 50) + QStringLiteral(" ML");
+            static const char types[] = { 'H', 'P', 'D', 'O', 'V' };
             p.distributorType = types[small(random) % 5];
             p.vatCode = p.distributorType == 'D' ? 'B' : p.distributorType == 'O' ? 'E' : '0';
         }
@@ -346,8 +347,8 @@ ProductFiles productFiles(const QList<DemoProduct> &products)
         for (const DemoProduct *p : run)
             files.nomBd += rightField(QString::number(p->recordNumber()), 7);
         position += run.size();
-        placeRecord(files.innBd, it.key(),
-                    rightField(QString::number(first), 7) + rightField(QString::number(position), 7));
+        placeRecord(
+            files.innBd, it.key(), rightField(QString::number(first), 7) + rightField(QString::number(position), 7));
     }
     files.clave012 = field(QStringLiteral("FARMACIA DEMO QUALDO MINI"), 32);
     return files;
@@ -408,7 +409,7 @@ QByteArray therapeuticGroups()
 {
     QList<QPair<QString, QString>> lines;
     for (const Group &g : kTherapeutic)
-        lines.append({QString::fromLatin1(g.code).leftJustified(6), QString::fromUtf16(g.name)});
+        lines.append({ QString::fromLatin1(g.code).leftJustified(6), QString::fromUtf16(g.name) });
     return nameFile(lines);
 }
 
@@ -416,7 +417,7 @@ QByteArray parapharmacyGroups()
 {
     QList<QPair<QString, QString>> lines;
     for (const Group &g : kFamilies)
-        lines.append({QString::fromLatin1(g.code).leftJustified(11), QString::fromUtf16(g.name)});
+        lines.append({ QString::fromLatin1(g.code).leftJustified(11), QString::fromUtf16(g.name) });
     return nameFile(lines);
 }
 
@@ -425,7 +426,7 @@ QByteArray laboratories()
     QList<QPair<QString, QString>> lines;
     int code = 1;
     for (const char16_t *name : kLaboratories)
-        lines.append({QString::number(code++).rightJustified(4) + QStringLiteral("  "), QString::fromUtf16(name)});
+        lines.append({ QString::number(code++).rightJustified(4) + QStringLiteral("  "), QString::fromUtf16(name) });
     return nameFile(lines);
 }
 
@@ -434,7 +435,7 @@ QByteArray specialLaboratories()
     QList<QPair<QString, QString>> lines;
     int code = 21;
     for (const char16_t *name : kSpecialLaboratories)
-        lines.append({QString::number(code++).rightJustified(4) + QStringLiteral("  "), QString::fromUtf16(name)});
+        lines.append({ QString::number(code++).rightJustified(4) + QStringLiteral("  "), QString::fromUtf16(name) });
     return nameFile(lines);
 }
 

@@ -23,7 +23,7 @@ struct DemoProduct
     QString visa75 = QStringLiteral(" ");
     QString visa = QStringLiteral(" ");
     QString visaWithoutContribution = QStringLiteral(" ");
-    QString group;  // 5 characters: therapeutic group or parapharmacy family
+    QString group; // 5 characters: therapeutic group or parapharmacy family
     int lab = 0;
     char distributorType = 'M'; // type code of the price file (catalogo-tipos.txt)
     char vatCode = 'C';

@@ -1,7 +1,7 @@
 // qualdomini-demo DIR: writes a demo station home with invented data.
 
-#include "DemoHome.h"
 #include "core/Clock.h"
+#include "DemoHome.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

@@ -124,24 +124,25 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("qualdomini-tool"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Datos de productos de QUALDO mini.\n\n"
-        "Órdenes:\n"
-        "  build-catalogue          construye catalogo\\catalogo.txt (\"Sumar\")\n"
-        "  generate-bamini          genera catalogo\\BAmini.txt desde los archivos de productos\n"
-        "  lookup CN                muestra el registro de un código nacional\n"
-        "  name-search TEXTO        busca productos por el comienzo del nombre"));
+    parser.setApplicationDescription(
+        QStringLiteral("Datos de productos de QUALDO mini.\n\n"
+                       "Órdenes:\n"
+                       "  build-catalogue          construye catalogo\\catalogo.txt (\"Sumar\")\n"
+                       "  generate-bamini          genera catalogo\\BAmini.txt desde los archivos de productos\n"
+                       "  lookup CN                muestra el registro de un código nacional\n"
+                       "  name-search TEXTO        busca productos por el comienzo del nombre"));
     parser.addHelpOption();
-    const QCommandLineOption homeOption(QStringLiteral("home"), QStringLiteral("Carpeta de la estación."),
-                                        QStringLiteral("DIR"), QStringLiteral("."));
-    const QCommandLineOption modeOption(
-        QStringLiteral("mode"),
+    const QCommandLineOption homeOption(
+        QStringLiteral("home"), QStringLiteral("Carpeta de la estación."), QStringLiteral("DIR"), QStringLiteral("."));
+    const QCommandLineOption modeOption(QStringLiteral("mode"),
         QStringLiteral("Modo de la estación para abrir los archivos de productos (0-2 en vivo, 3 copias, 4 catálogo)."),
         QStringLiteral("N"), QStringLiteral("0"));
     parser.addOption(homeOption);
     parser.addOption(modeOption);
-    parser.addPositionalArgument(QStringLiteral("orden"), QStringLiteral("build-catalogue, generate-bamini, lookup o name-search"));
-    parser.addPositionalArgument(QStringLiteral("argumento"), QStringLiteral("CN o texto"), QStringLiteral("[argumento]"));
+    parser.addPositionalArgument(
+        QStringLiteral("orden"), QStringLiteral("build-catalogue, generate-bamini, lookup o name-search"));
+    parser.addPositionalArgument(
+        QStringLiteral("argumento"), QStringLiteral("CN o texto"), QStringLiteral("[argumento]"));
     parser.process(app);
 
     const QStringList args = parser.positionalArguments();
@@ -155,7 +156,7 @@ int main(int argc, char *argv[])
     if (!QFileInfo(home).isDir())
         return fail(QStringLiteral("No existe la carpeta de la estación: %1").arg(home), Usage);
 
-    Catalogue catalogue{StationPaths(home)};
+    Catalogue catalogue { StationPaths(home) };
     const QString command = args.at(0);
     const auto needsArgument = [&]() { return args.size() == 2; };
     if (command == u"build-catalogue" && args.size() == 1)

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "TempHome.h"
 #include "catalogue/ExtendedRecord.h"
 #include "catalogue/NameSearch.h"
 #include "core/TextCodec.h"
+#include "TempHome.h"
 
 #include <QByteArray>
 #include <QList>
@@ -131,7 +131,7 @@ struct ProductSet
     void writeLive(const TempHome &home) const
     {
         writeTo(home, QStringLiteral("drives/c/VELMARCO/farm-5"), QStringLiteral("drives/c/VELMARCO/farm-4"),
-                QStringLiteral("drives/c/VELMARCO/farm-5"));
+            QStringLiteral("drives/c/VELMARCO/farm-5"));
         home.write(QStringLiteral("drives/c/VELMARCO/farm-6/almacen"), QByteArray(18, ' '));
         home.write(QStringLiteral("drives/c/VELMARCO/farm-6/clave012"), QByteArray(32, ' '));
         home.write(QStringLiteral("drives/c/VELMARCO/BASES/LABGT"), labgt);
@@ -140,7 +140,7 @@ struct ProductSet
 
 inline Product product(const QString &code, const QString &name, const QString &pvp = QStringLiteral("    3.10"))
 {
-    Product p{code, name};
+    Product p { code, name };
     p.pvp = pvp;
     return p;
 }
@@ -161,8 +161,8 @@ inline ProductSet sampleProducts()
     // A slot that names a record of another code.
     set.add(product(QStringLiteral("655550"), QStringLiteral("OTRO")), 65555);
     put(set.basey, (65555 - 1) * 128 + 7 + 6 * 1, QStringLiteral(" 65555")); // 655551 -> 655550's record
-    set.index(NameSearch::nameKey(QStringLiteral("ASP")), {71278, 15432, 0, 71279});
-    set.index(NameSearch::nameKey(QStringLiteral("AS")), {15433});
+    set.index(NameSearch::nameKey(QStringLiteral("ASP")), { 71278, 15432, 0, 71279 });
+    set.index(NameSearch::nameKey(QStringLiteral("AS")), { 15433 });
     return set;
 }
 

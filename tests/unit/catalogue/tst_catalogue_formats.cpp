@@ -1,5 +1,3 @@
-#include "ProductFilesFixture.h"
-#include "TempHome.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/CatalogueBuilder.h"
 #include "catalogue/CatalogueList.h"
@@ -12,6 +10,8 @@
 #include "catalogue/OemText.h"
 #include "catalogue/OwnProductExtract.h"
 #include "core/TextCodec.h"
+#include "ProductFilesFixture.h"
+#include "TempHome.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -39,9 +39,9 @@ CatalogueTypes fixtureTypes()
 CatalogueTypes typesWith(const QString &format, bool field6, bool field7)
 {
     QString text = QStringLiteral("<Precios>\r\n") + format
-                   + QStringLiteral("\r\n<0-C>\r\n%1,6\r\n<1-N>\r\n%7,30\r\n<2-C>\r\n%37,8\r\n<3-P>\r\n%45,8\r\n"
-                                    "<4-IVA>\r\n%53,1\r\n0-General G\r\nB-Reducido R\r\nC-Super S\r\nE-Exento E\r\n"
-                                    "<5-Tipos>\r\n%54,2\r\nM-Medicamentos\r\n");
+        + QStringLiteral("\r\n<0-C>\r\n%1,6\r\n<1-N>\r\n%7,30\r\n<2-C>\r\n%37,8\r\n<3-P>\r\n%45,8\r\n"
+                         "<4-IVA>\r\n%53,1\r\n0-General G\r\nB-Reducido R\r\nC-Super S\r\nE-Exento E\r\n"
+                         "<5-Tipos>\r\n%54,2\r\nM-Medicamentos\r\n");
     if (field6)
         text += QStringLiteral("<6-F>\r\n%56,1\r\n");
     if (field7)
@@ -107,9 +107,10 @@ void TestCatalogueFormats::typesFileSections()
     QCOMPARE(types.FieldValues(4).size(), 4);
     QCOMPARE(types.value(4, 2), QStringLiteral("C-Superreducido    S"));
     QCOMPARE(types.FieldValues(5),
-             QStringList({QStringLiteral("M-Medicamentos"), QStringLiteral("P-Parafarmacia"), QStringLiteral("D-Dietética")}));
+        QStringList(
+            { QStringLiteral("M-Medicamentos"), QStringLiteral("P-Parafarmacia"), QStringLiteral("D-Dietética") }));
     QCOMPARE(types.typeTabs(),
-             QStringList({QStringLiteral("Medicame"), QStringLiteral("Parafarm"), QStringLiteral("Dietétic")}));
+        QStringList({ QStringLiteral("Medicame"), QStringLiteral("Parafarm"), QStringLiteral("Dietétic") }));
     QVERIFY(types.FieldValues(6).isEmpty());
     QCOMPARE(types.value(6, 0), QString());
 }
@@ -121,7 +122,7 @@ void TestCatalogueFormats::typesSectionsCountFromZeroAndHoldTwentyOne()
         text += "v" + QByteArray::number(i) + "\r\n";
     const CatalogueTypes types = CatalogueTypes::parse(text);
     // The repeated section starts again from entry 0.
-    QCOMPARE(types.FieldValues(3), QStringList({QStringLiteral("tres"), QStringLiteral("dos")}));
+    QCOMPARE(types.FieldValues(3), QStringList({ QStringLiteral("tres"), QStringLiteral("dos") }));
     QCOMPARE(types.FieldValues(2).size(), 21);
     QCOMPARE(types.FieldValues(2).last(), QStringLiteral("v20"));
 }
@@ -159,12 +160,10 @@ void TestCatalogueFormats::distributorEntry_data()
     QTest::newRow("pensada, VAT C is digit 2, bonus")
         << "pensada" << true << true << base + "C" + "MX" + "A" + "05" + "01"
         << "712786B" + name + "00001.50" + "00003.10" + "2" + "MA" + "05" + "+" + "01";
-    QTest::newRow("VAT B is digit 1")
-        << "pensada" << true << true << base + "B" + "MX" + "A" + "  " + "  "
-        << "712786B" + name + "00001.50" + "00003.10" + "1" + "MA" + "  " + " " + "  ";
-    QTest::newRow("VAT E is digit 3")
-        << "pensada" << true << true << base + "E" + "MX" + "A" + "  " + "  "
-        << "712786B" + name + "00001.50" + "00003.10" + "3" + "MA" + "  " + " " + "  ";
+    QTest::newRow("VAT B is digit 1") << "pensada" << true << true << base + "B" + "MX" + "A" + "  " + "  "
+                                      << "712786B" + name + "00001.50" + "00003.10" + "1" + "MA" + "  " + " " + "  ";
+    QTest::newRow("VAT E is digit 3") << "pensada" << true << true << base + "E" + "MX" + "A" + "  " + "  "
+                                      << "712786B" + name + "00001.50" + "00003.10" + "3" + "MA" + "  " + " " + "  ";
     QTest::newRow("first VAT line is not translated")
         << "pensada" << true << true << base + "0" + "MX" + "A" + "  " + "  "
         << "712786B" + name + "00001.50" + "00003.10" + "0" + "MA" + "  " + " " + "  ";
@@ -181,12 +180,11 @@ void TestCatalogueFormats::distributorEntry_data()
         << "pensada" << true << false << base + "B" + "MX" + "A" + "05" + "01"
         << "712786B" + name + "00001.50" + "00003.10" + "1" + "MA" + "  " + " " + "  ";
     const QByteArray comma = "712786" + name + "    1,50" + "    3,10";
-    QTest::newRow("coma prices")
-        << "coma" << true << true << comma + "B" + "MX" + "A" + "  " + "  "
-        << "712786B" + name + "    1.50" + "    3.10" + "1" + "MA" + "  " + " " + "  ";
+    QTest::newRow("coma prices") << "coma" << true << true << comma + "B" + "MX" + "A" + "  " + "  "
+                                 << "712786B" + name + "    1.50" + "    3.10" + "1" + "MA" + "  " + " " + "  ";
     QTest::newRow("short line gives padded fields")
-        << "pensada" << true << true << QByteArray("1234") << "1234  B" + QByteArray(30, ' ') + "     .  " + "     .  "
-                                                                + " " + "  " + "  " + " " + "  ";
+        << "pensada" << true << true << QByteArray("1234")
+        << "1234  B" + QByteArray(30, ' ') + "     .  " + "     .  " + " " + "  " + "  " + " " + "  ";
 }
 
 void TestCatalogueFormats::distributorEntry()
@@ -205,10 +203,10 @@ void TestCatalogueFormats::buildWritesTheExpectedCatalogue()
 {
     CatalogueList parapharmacy;
     CatalogueList medicines;
-    const CatalogueBuilder::Result result = CatalogueBuilder(fixtureTypes())
-                                                .build(fixture(QStringLiteral("home/catalogo/tarifa.txt")),
-                                                       fixture(QStringLiteral("home/catalogo/BAmini.txt")),
-                                                       &parapharmacy, &medicines);
+    const CatalogueBuilder::Result result
+        = CatalogueBuilder(fixtureTypes())
+              .build(fixture(QStringLiteral("home/catalogo/tarifa.txt")),
+                  fixture(QStringLiteral("home/catalogo/BAmini.txt")), &parapharmacy, &medicines);
     const QByteArray expected = fixture(QStringLiteral("expected/catalogo.txt"));
     QCOMPARE(result.bytes, expected);
     QCOMPARE(result.records, 7);
@@ -241,8 +239,8 @@ void TestCatalogueFormats::buildWithoutPharmacyDataOrPriceLines()
 void TestCatalogueFormats::loaderSplitsListsAtSixHundredThousand()
 {
     QByteArray bytes = catalogueRecordLine(QStringLiteral("000001")) + catalogueRecordLine(QStringLiteral("599999"))
-                       + catalogueRecordLine(QStringLiteral("600000")) + catalogueRecordLine(QStringLiteral("A00001"))
-                       + catalogueRecordLine(QStringLiteral("999999"));
+        + catalogueRecordLine(QStringLiteral("600000")) + catalogueRecordLine(QStringLiteral("A00001"))
+        + catalogueRecordLine(QStringLiteral("999999"));
     QBuffer buffer(&bytes);
     QVERIFY(buffer.open(QIODevice::ReadOnly));
     CatalogueList parapharmacy;
@@ -273,8 +271,8 @@ void TestCatalogueFormats::loaderDropsPartialRecordAndReportsProgress()
     CatalogueList parapharmacy;
     CatalogueList medicines;
     QList<int> seen;
-    const CatalogueLoader::Result result =
-        CatalogueLoader::load(buffer, parapharmacy, medicines, [&](int percent) { seen.append(percent); });
+    const CatalogueLoader::Result result
+        = CatalogueLoader::load(buffer, parapharmacy, medicines, [&](int percent) { seen.append(percent); });
     QCOMPARE(result.records, 250);
     QCOMPARE(result.leftoverBytes, 60);
     QCOMPARE(medicines.count(), 250);
@@ -306,8 +304,8 @@ void TestCatalogueFormats::findCatalogueEntry()
     QFETCH(QString, code);
     QFETCH(qint64, record);
     QByteArray bytes = catalogueRecordLine(QStringLiteral("000001")) + catalogueRecordLine(QStringLiteral("599999"))
-                       + catalogueRecordLine(QStringLiteral("600000")) + catalogueRecordLine(QStringLiteral("712786"))
-                       + catalogueRecordLine(QStringLiteral("712786"));
+        + catalogueRecordLine(QStringLiteral("600000")) + catalogueRecordLine(QStringLiteral("712786"))
+        + catalogueRecordLine(QStringLiteral("712786"));
     QBuffer buffer(&bytes);
     QVERIFY(buffer.open(QIODevice::ReadOnly));
     TempHome home;
@@ -321,12 +319,13 @@ void TestCatalogueFormats::chargeTableParse_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("valid");
     QTest::addColumn<int>("rows");
-    QTest::newRow("three groups") << QByteArray("5\r\n2\r\n\"M\",\"0\",\"20\"\r\n\"P\",\"1\",\"2\"\r\n\"D\",\"\",\"\"\r\n")
+    QTest::newRow("three groups") << QByteArray(
+        "5\r\n2\r\n\"M\",\"0\",\"20\"\r\n\"P\",\"1\",\"2\"\r\n\"D\",\"\",\"\"\r\n")
                                   << true << 3;
     QTest::newRow("no groups") << QByteArray("5\r\n-1\r\n") << true << 0;
     QTest::newRow("values missing") << QByteArray("5\r\n2\r\n\"M\",\"0\",\"20\"\r\n") << false << 0;
-    QTest::newRow("twenty groups do not fit") << QByteArray("6\r\n20\r\n") + QByteArray("\"A\",\"1\",\"2\"\r\n").repeated(21)
-                                              << false << 0;
+    QTest::newRow("twenty groups do not fit")
+        << QByteArray("6\r\n20\r\n") + QByteArray("\"A\",\"1\",\"2\"\r\n").repeated(21) << false << 0;
     QTest::newRow("nineteen is the most")
         << QByteArray("6\r\n19\r\n") + QByteArray("\"A\",\"1\",\"2\"\r\n").repeated(20) << true << 20;
     QTest::newRow("empty file") << QByteArray() << false << 0;
@@ -356,20 +355,55 @@ void TestCatalogueFormats::effectivePrice_data()
 
     const QByteArray byType = "5\r\n1\r\n\"M-Medicamentos\",\"0\",\"20\"\r\n\"P-Parafarmacia\",\"10\",\"25\"\r\n";
     const QByteArray bySecond = "6\r\n0\r\n\"A\",\"0\",\"20\"\r\n";
-    QTest::newRow("cost 10, VAT 1, charge 0, margin 20") << byType << "   10.00" << "    0.00" << "1" << "MA"
+    QTest::newRow("cost 10, VAT 1, charge 0, margin 20") << byType << "   10.00"
+                                                         << "    0.00"
+                                                         << "1"
+                                                         << "MA"
                                                          << "   13.50";
-    QTest::newRow("group not in the table uses the default row")
-        << byType << "   10.00" << "    0.00" << "3" << "DA" << "   18.57";
-    QTest::newRow("VAT 0 with charge and margin") << byType << "   10.00" << "        " << "0" << "PA" << "   17.60";
-    QTest::newRow("VAT 2") << byType << "    4.00" << "    0.00" << "2" << "MA" << "    5.23";
-    QTest::newRow("grouping by the second character") << bySecond << "   10.00" << "    0.00" << "1" << "XA"
+    QTest::newRow("group not in the table uses the default row") << byType << "   10.00"
+                                                                 << "    0.00"
+                                                                 << "3"
+                                                                 << "DA"
+                                                                 << "   18.57";
+    QTest::newRow("VAT 0 with charge and margin") << byType << "   10.00"
+                                                  << "        "
+                                                  << "0"
+                                                  << "PA"
+                                                  << "   17.60";
+    QTest::newRow("VAT 2") << byType << "    4.00"
+                           << "    0.00"
+                           << "2"
+                           << "MA"
+                           << "    5.23";
+    QTest::newRow("grouping by the second character") << bySecond << "   10.00"
+                                                      << "    0.00"
+                                                      << "1"
+                                                      << "XA"
                                                       << "   13.50";
-    QTest::newRow("VAT blank leaves the price zero") << byType << "   10.00" << "    0.00" << " " << "MA" << "    0.00";
-    QTest::newRow("VAT 4 leaves the price zero") << byType << "   10.00" << "    0.00" << "4" << "MA" << "    0.00";
-    QTest::newRow("a price is kept") << byType << "   10.00" << "    9.99" << "1" << "MA" << "    9.99";
-    QTest::newRow("a margin of 100 gives no price")
-        << QByteArray("5\r\n0\r\n\"M\",\"0\",\"100\"\r\n") << "   10.00" << "    0.00" << "1" << "MA" << "    0.00";
-    QTest::newRow("empty table prices with the default row") << QByteArray() << "   10.00" << "    0.00" << "3" << "MA"
+    QTest::newRow("VAT blank leaves the price zero") << byType << "   10.00"
+                                                     << "    0.00"
+                                                     << " "
+                                                     << "MA"
+                                                     << "    0.00";
+    QTest::newRow("VAT 4 leaves the price zero") << byType << "   10.00"
+                                                 << "    0.00"
+                                                 << "4"
+                                                 << "MA"
+                                                 << "    0.00";
+    QTest::newRow("a price is kept") << byType << "   10.00"
+                                     << "    9.99"
+                                     << "1"
+                                     << "MA"
+                                     << "    9.99";
+    QTest::newRow("a margin of 100 gives no price") << QByteArray("5\r\n0\r\n\"M\",\"0\",\"100\"\r\n") << "   10.00"
+                                                    << "    0.00"
+                                                    << "1"
+                                                    << "MA"
+                                                    << "    0.00";
+    QTest::newRow("empty table prices with the default row") << QByteArray() << "   10.00"
+                                                             << "    0.00"
+                                                             << "3"
+                                                             << "MA"
                                                              << "   18.57";
 }
 
@@ -384,7 +418,7 @@ void TestCatalogueFormats::effectivePrice()
 
     TempHome home;
     Catalogue catalogue(home.paths());
-    catalogue.chargeTable() = ChargeTable::parse(charges).value_or(ChargeTable{});
+    catalogue.chargeTable() = ChargeTable::parse(charges).value_or(ChargeTable {});
     CatalogueRecord &record = catalogue.record();
     record.setField(CatalogueRecord::CostPos, 8, TextCodec::toCp1252(cost));
     record.setField(CatalogueRecord::PvpPos, 8, TextCodec::toCp1252(pvp));
@@ -421,8 +455,8 @@ void TestCatalogueFormats::nameKey()
 
 void TestCatalogueFormats::searchEntryAndGridRow()
 {
-    const QString entry = NameSearch::entry(QStringLiteral("ASPIRINA 500 MG"), QStringLiteral("*"),
-                                            QStringLiteral("    3.10"), QStringLiteral("712786"));
+    const QString entry = NameSearch::entry(
+        QStringLiteral("ASPIRINA 500 MG"), QStringLiteral("*"), QStringLiteral("    3.10"), QStringLiteral("712786"));
     QCOMPARE(entry, QStringLiteral("ASPIRINA 500 MG               *    3.10   712786"));
     const NameSearch::GridRow row = NameSearch::gridRow(entry);
     QCOMPARE(row.code, QStringLiteral("712786"));
@@ -466,12 +500,24 @@ void TestCatalogueFormats::ownProductRecordSkips_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("pvp");
     QTest::addColumn<bool>("written");
-    QTest::newRow("complete") << "712786" << "ASPIRINA" << "    3.10" << true;
-    QTest::newRow("codes differ") << "712787" << "ASPIRINA" << "    3.10" << false;
-    QTest::newRow("name starts with three blanks") << "712786" << "   ASPIRINA" << "    3.10" << false;
-    QTest::newRow("name starts with two blanks") << "712786" << "  ASPIRINA" << "    3.10" << true;
-    QTest::newRow("zero PVP") << "712786" << "ASPIRINA" << "    0.00" << false;
-    QTest::newRow("no LABGT code") << "      " << "ASPIRINA" << "    3.10" << false;
+    QTest::newRow("complete") << "712786"
+                              << "ASPIRINA"
+                              << "    3.10" << true;
+    QTest::newRow("codes differ") << "712787"
+                                  << "ASPIRINA"
+                                  << "    3.10" << false;
+    QTest::newRow("name starts with three blanks") << "712786"
+                                                   << "   ASPIRINA"
+                                                   << "    3.10" << false;
+    QTest::newRow("name starts with two blanks") << "712786"
+                                                 << "  ASPIRINA"
+                                                 << "    3.10" << true;
+    QTest::newRow("zero PVP") << "712786"
+                              << "ASPIRINA"
+                              << "    0.00" << false;
+    QTest::newRow("no LABGT code") << "      "
+                                   << "ASPIRINA"
+                                   << "    3.10" << false;
 }
 
 void TestCatalogueFormats::ownProductRecordSkips()
@@ -480,18 +526,18 @@ void TestCatalogueFormats::ownProductRecordSkips()
     QFETCH(QString, name);
     QFETCH(QString, pvp);
     QFETCH(bool, written);
-    Product product{QStringLiteral("712786"), name};
+    Product product { QStringLiteral("712786"), name };
     product.pvp = pvp;
     Product grouped = product;
     grouped.code = labgtCode;
-    const QByteArray record =
-        OwnProductExtract::composeRecord(labgtRecord(grouped), baseARecord(product), baseyRecord(product));
+    const QByteArray record
+        = OwnProductExtract::composeRecord(labgtRecord(grouped), baseARecord(product), baseyRecord(product));
     QCOMPARE(!record.isEmpty(), written);
 }
 
 void TestCatalogueFormats::ownProductRecordLayout()
 {
-    Product p{QStringLiteral("712786"), QStringLiteral("ASPIRINA")};
+    Product p { QStringLiteral("712786"), QStringLiteral("ASPIRINA") };
     p.typeLetter = QStringLiteral("R");
     p.contribution = QStringLiteral("01");
     p.referencePrice = QStringLiteral("ab   3.10");
@@ -512,11 +558,11 @@ void TestCatalogueFormats::ownProductExtractOrder()
     QByteArray labgt;
     QByteArray baseA;
     QByteArray basey;
-    const QStringList codes = {QStringLiteral("712786"), QStringLiteral("154321"), QStringLiteral("600000"),
-                               QStringLiteral("599999"), QStringLiteral("000123")};
+    const QStringList codes = { QStringLiteral("712786"), QStringLiteral("154321"), QStringLiteral("600000"),
+        QStringLiteral("599999"), QStringLiteral("000123") };
     qint64 r = 1;
     for (const QString &code : codes) {
-        const Product p{code, QStringLiteral("PRODUCTO ") + code};
+        const Product p { code, QStringLiteral("PRODUCTO ") + code };
         placeRecord(labgt, r * 3, labgtRecord(p)); // gaps between records read blank
         placeRecord(baseA, r * 3, baseARecord(p));
         placeRecord(basey, r * 3, baseyRecord(p));
@@ -528,8 +574,9 @@ void TestCatalogueFormats::ownProductExtractOrder()
     QStringList order;
     for (int i = 0; i < 5; ++i)
         order.append(QString::fromLatin1(result.bytes.mid(i * 44, 6)));
-    QCOMPARE(order, QStringList({QStringLiteral("000123"), QStringLiteral("154321"), QStringLiteral("599999"),
-                                 QStringLiteral("600000"), QStringLiteral("712786")}));
+    QCOMPARE(order,
+        QStringList({ QStringLiteral("000123"), QStringLiteral("154321"), QStringLiteral("599999"),
+            QStringLiteral("600000"), QStringLiteral("712786") }));
     QCOMPARE(OwnProductExtract::generate(labgt, baseA, basey).bytes, result.bytes);
 }
 
@@ -546,7 +593,7 @@ void TestCatalogueFormats::convertOemText()
 void TestCatalogueFormats::commonNameFiles()
 {
     const QByteArray groups = TextCodec::toCp850(QStringLiteral("N02BA ANALGÉSICOS Y ANTIPIRÉTICOS")) + "\r\n"
-                              + TextCodec::toCp850(QStringLiteral("A     ").leftJustified(70, u'x')) + "\r\n";
+        + TextCodec::toCp850(QStringLiteral("A     ").leftJustified(70, u'x')) + "\r\n";
     const QList<CommonNameFile::Entry> entries = CommonNameFile::parse(groups, CommonNameFile::TherapeuticGroups);
     QCOMPARE(entries.size(), 2);
     QCOMPARE(entries.at(0).code, QStringLiteral("N02BA "));

@@ -1,10 +1,10 @@
-#include "ProductFilesFixture.h"
-#include "StationFixture.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/CatalogueLoadView.h"
 #include "catalogue/CatalogueProcedures.h"
 #include "catalogue/NameSearch.h"
 #include "core/TextCodec.h"
+#include "ProductFilesFixture.h"
+#include "StationFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,9 +25,9 @@ QByteArray fixture(const QString &relative)
 // The catalogue sources of the fixture home, copied into a station home.
 void copyCatalogueSources(const TempHome &home)
 {
-    for (const char *name : {"catalogo-tipos.txt", "tarifa.txt", "BAmini.txt", "cargos.txt"})
+    for (const char *name : { "catalogo-tipos.txt", "tarifa.txt", "BAmini.txt", "cargos.txt" })
         home.write(QStringLiteral("catalogo/") + QLatin1String(name),
-                   fixture(QStringLiteral("home/catalogo/") + QLatin1String(name)));
+            fixture(QStringLiteral("home/catalogo/") + QLatin1String(name)));
 }
 
 class RecordingLoadView : public CatalogueLoadView
@@ -42,8 +42,8 @@ public:
 struct CatalogueStation
 {
     StationFixture station;
-    Catalogue catalogue{station.home.paths()};
-    CatalogueProcedures procedures{station.logic, catalogue};
+    Catalogue catalogue { station.home.paths() };
+    CatalogueProcedures procedures { station.logic, catalogue };
 
     TempHome &home() { return station.home; }
     StationState &state() { return station.state(); }
@@ -82,14 +82,14 @@ void TestCatalogueStation::openProductFiles_data()
     QTest::addColumn<int>("mode");
     QTest::addColumn<QList<int>>("open");
     QTest::addColumn<QString>("baseAFolder");
-    const QList<int> all = {2, 3, 4, 24, 25, 26};
+    const QList<int> all = { 2, 3, 4, 24, 25, 26 };
     QTest::newRow("mode 0: live") << 0 << all << "drives/c/VELMARCO/farm-5";
     QTest::newRow("mode 1: live") << 1 << all << "drives/c/VELMARCO/farm-5";
     QTest::newRow("mode 2: live") << 2 << all << "drives/c/VELMARCO/farm-5";
-    QTest::newRow("mode 3: local copies") << 3 << QList<int>{3, 24, 25, 26} << "csegur";
-    QTest::newRow("mode 4: catalogue only") << 4 << QList<int>{25} << "";
-    QTest::newRow("mode 8: nothing") << 8 << QList<int>{} << "";
-    QTest::newRow("mode 9: nothing") << 9 << QList<int>{} << "";
+    QTest::newRow("mode 3: local copies") << 3 << QList<int> { 3, 24, 25, 26 } << "csegur";
+    QTest::newRow("mode 4: catalogue only") << 4 << QList<int> { 25 } << "";
+    QTest::newRow("mode 8: nothing") << 8 << QList<int> {} << "";
+    QTest::newRow("mode 9: nothing") << 9 << QList<int> {} << "";
 }
 
 void TestCatalogueStation::openProductFiles()
@@ -112,7 +112,7 @@ void TestCatalogueStation::openProductFiles()
     s.catalogue.OpenProductFiles(2);
     s.state().StationMode = mode;
     s.procedures.OpenProductFiles();
-    for (int number : {2, 3, 4, 24, 25, 26})
+    for (int number : { 2, 3, 4, 24, 25, 26 })
         QCOMPARE(s.catalogue.file(number).isOpen(), open.contains(number));
     QCOMPARE(s.catalogue.productFiles().catalogueIsOpen(), mode == 4);
     if (!baseAFolder.isEmpty())
@@ -128,14 +128,22 @@ void TestCatalogueStation::productNameByCode_data()
 {
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("name");
-    QTest::newRow("runs of blanks become one") << "712786" << "ASPIRINA 500 MG ";
-    QTest::newRow("leading blanks keep one") << "000123" << " GASAS ESTERILES ";
-    QTest::newRow("slot names another code") << "655551" << "";
-    QTest::newRow("empty slot") << "712787" << "";
-    QTest::newRow("five characters") << "71278" << "";
-    QTest::newRow("seven characters") << "7127860" << "";
-    QTest::newRow("record number zero") << "000002" << "";
-    QTest::newRow("letters") << "ABCDEF" << "";
+    QTest::newRow("runs of blanks become one") << "712786"
+                                               << "ASPIRINA 500 MG ";
+    QTest::newRow("leading blanks keep one") << "000123"
+                                             << " GASAS ESTERILES ";
+    QTest::newRow("slot names another code") << "655551"
+                                             << "";
+    QTest::newRow("empty slot") << "712787"
+                                << "";
+    QTest::newRow("five characters") << "71278"
+                                     << "";
+    QTest::newRow("seven characters") << "7127860"
+                                      << "";
+    QTest::newRow("record number zero") << "000002"
+                                        << "";
+    QTest::newRow("letters") << "ABCDEF"
+                             << "";
 }
 
 void TestCatalogueStation::productNameByCode()
@@ -173,12 +181,12 @@ void TestCatalogueStation::nameSearchThroughTheIndex_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("codes");
     // Positions are visited from the last to the first; position 3 holds 0.
-    QTest::newRow("three letters") << "asp" << QStringList{"712794", "154321", "712786"};
-    QTest::newRow("longer text") << "ASPIRINA" << QStringList{"712794", "712786"};
-    QTest::newRow("text longer than the names") << "ASPIRINA C 400 MG Y MUCHO MAS DE TREINTA" << QStringList{};
-    QTest::newRow("name shorter than the text") << "ASX" << QStringList{};
-    QTest::newRow("key without products") << "XYZ" << QStringList{};
-    QTest::newRow("two letters") << "AS" << QStringList{"154338"};
+    QTest::newRow("three letters") << "asp" << QStringList { "712794", "154321", "712786" };
+    QTest::newRow("longer text") << "ASPIRINA" << QStringList { "712794", "712786" };
+    QTest::newRow("text longer than the names") << "ASPIRINA C 400 MG Y MUCHO MAS DE TREINTA" << QStringList {};
+    QTest::newRow("name shorter than the text") << "ASX" << QStringList {};
+    QTest::newRow("key without products") << "XYZ" << QStringList {};
+    QTest::newRow("two letters") << "AS" << QStringList { "154338" };
 }
 
 void TestCatalogueStation::nameSearchThroughTheIndex()
@@ -206,7 +214,7 @@ void TestCatalogueStation::buscarnombreShowsTheWindowOnlyWithResults()
     s.state().StationMode = 2;
     s.procedures.OpenProductFiles();
 
-    s.state().DialogAnswer = {QStringLiteral("999999"), QString()};
+    s.state().DialogAnswer = { QStringLiteral("999999"), QString() };
     s.state().EntryBuffer = QStringLiteral("XYZ");
     s.state().control(QStringLiteral("EntDatos")).visible = true;
     QCOMPARE(s.procedures.buscarnombre(QStringLiteral("XYZ")), QString());
@@ -216,7 +224,7 @@ void TestCatalogueStation::buscarnombreShowsTheWindowOnlyWithResults()
     QCOMPARE(s.state().EntryBuffer, QString());
     QVERIFY(!s.state().control(QStringLiteral("EntDatos")).visible);
 
-    s.ui().buscarAnswers.enqueue({QStringLiteral("712786"), QString()});
+    s.ui().buscarAnswers.enqueue({ QStringLiteral("712786"), QString() });
     QCOMPARE(s.procedures.buscarnombre(QStringLiteral("aspi")), QStringLiteral("712786"));
     QCOMPARE(s.state().DialogAnswer.first, QStringLiteral("712786"));
     QCOMPARE(s.ui().buscarCalls.size(), 1);
@@ -237,11 +245,11 @@ void TestCatalogueStation::buscarnombreInCatalogueMode()
     s.procedures.OpenProductFiles();
     s.procedures.LeerCatalogo();
 
-    s.ui().buscarAnswers.enqueue({QStringLiteral("154321"), QString()});
+    s.ui().buscarAnswers.enqueue({ QStringLiteral("154321"), QString() });
     QCOMPARE(s.procedures.buscarnombre(QStringLiteral("crema")), QStringLiteral("154321"));
     // The price is computed: cost 4.20, VAT 0, parapharmacy charge 10 and margin 25.
     QCOMPARE(s.ui().buscarCalls.at(0).entries,
-             QStringList{QStringLiteral("CREMA HIDRATANTE DEMO 50 ML        7.39   154321")});
+        QStringList { QStringLiteral("CREMA HIDRATANTE DEMO 50 ML        7.39   154321") });
 
     // The text may stand anywhere in the entry; both records of a code count.
     s.procedures.buscarnombre(QStringLiteral("500 MG"));
@@ -265,7 +273,7 @@ void TestCatalogueStation::leerCatalogoLoadsOnce()
     QCOMPARE(s.catalogue.chargeTable().N, 2);
     QCOMPARE(s.catalogue.chargeTable().rows[2].group, QStringLiteral("D-Dietética"));
     QCOMPARE(s.ui().miCatalogoCount, 0);
-    QCOMPARE(view.frames, QList<bool>({true, false}));
+    QCOMPARE(view.frames, QList<bool>({ true, false }));
     QCOMPARE(view.progress.last(), 0);
     QVERIFY(view.progress.contains(100));
     QCOMPARE(s.ui().loadingNotices.first(), qMakePair(QStringLiteral("Cargando Catálogo"), 0));
@@ -296,9 +304,8 @@ void TestCatalogueStation::leerCatalogoAsksForChargesWhenMissing()
     CatalogueStation saved;
     saved.home().write(QStringLiteral("catalogo/catalogo.txt"), fixture(QStringLiteral("expected/catalogo.txt")));
     saved.home().write(QStringLiteral("catalogo/cargos.txt"), "5\r\n2\r\n\"M\"\r\n"); // unreadable
-    saved.ui().onMiCatalogo = [&] {
-        saved.home().write(QStringLiteral("catalogo/cargos.txt"), "6\r\n0\r\n\"A\",\"5\",\"15\"\r\n");
-    };
+    saved.ui().onMiCatalogo
+        = [&] { saved.home().write(QStringLiteral("catalogo/cargos.txt"), "6\r\n0\r\n\"A\",\"5\",\"15\"\r\n"); };
     saved.procedures.LeerCatalogo();
     QCOMPARE(saved.ui().miCatalogoCount, 1);
     QCOMPARE(saved.catalogue.chargeTable().groupingField, 6);
@@ -340,7 +347,7 @@ void TestCatalogueStation::sumarReportsAMissingPriceFile()
     s.home().write(QStringLiteral("catalogo/catalogo.txt"), fixture(QStringLiteral("expected/catalogo.txt")));
     s.procedures.Sumar();
     QCOMPARE(s.ui().messages,
-             QStringList{QStringLiteral("No se puede leer el archivo de precios del proveedor: catalogo\\tarifa.txt")});
+        QStringList { QStringLiteral("No se puede leer el archivo de precios del proveedor: catalogo\\tarifa.txt") });
     QCOMPARE(s.home().read(QStringLiteral("catalogo/catalogo.txt")), fixture(QStringLiteral("expected/catalogo.txt")));
 
     QFile::remove(QDir(s.home().path()).filePath(QStringLiteral("catalogo/catalogo-tipos.txt")));

@@ -1,5 +1,3 @@
-#include "DemoHome.h"
-#include "DemoProducts.h"
 #include "backup/BackupExpansion.h"
 #include "backup/GzipExpander.h"
 #include "catalogue/Catalogue.h"
@@ -9,6 +7,8 @@
 #include "core/SafeFile.h"
 #include "core/StationPaths.h"
 #include "core/TextCodec.h"
+#include "DemoHome.h"
+#include "DemoProducts.h"
 #include "shell/StationConfig.h"
 
 #include <QDir>
@@ -71,23 +71,23 @@ void TestDemoHome::driveMapAndSettings()
     QVERIFY(QFileInfo::exists(paths.drive(QStringLiteral("\\VELMARCO\\farm-5\\baseA"))));
     QCOMPARE(BackupExpansion::isServerScript(paths.drive(QStringLiteral("c:\\i.bat"))), std::optional<bool>(false));
 
-    const std::optional<StationSettings> settings =
-        StationConfig::load(paths.program(QStringLiteral("\\datos\\ReConfigL")));
+    const std::optional<StationSettings> settings
+        = StationConfig::load(paths.program(QStringLiteral("\\datos\\ReConfigL")));
     QVERIFY(settings);
     QCOMPARE(settings->pharmacyCode, DemoHome::pharmacyCode());
     QCOMPARE(settings->serviceUser, DemoHome::serviceUser());
     QCOMPARE(settings->servicePassword, QString());
-    QVERIFY(!SafeFile::read(paths.program(QStringLiteral("\\datos\\ReConfigL"))).contains(
-        DemoHome::servicePassword().toLatin1()));
+    QVERIFY(!SafeFile::read(paths.program(QStringLiteral("\\datos\\ReConfigL")))
+                 .contains(DemoHome::servicePassword().toLatin1()));
 
     QSettings client(paths.program(QStringLiteral("RecasClient.ini")), QSettings::IniFormat);
     QCOMPARE(client.value(QStringLiteral("service/url")).toString(),
-             QStringLiteral("http://127.0.0.1:%1/recas").arg(DemoHome::defaultPort()));
+        QStringLiteral("http://127.0.0.1:%1/recas").arg(DemoHome::defaultPort()));
 }
 
 void TestDemoHome::everyProductIsFoundByCodeAndName()
 {
-    Catalogue catalogue{StationPaths(m_home, QProcessEnvironment())};
+    Catalogue catalogue { StationPaths(m_home, QProcessEnvironment()) };
     catalogue.OpenProductFiles(2);
     for (const DemoProduct &p : std::as_const(m_products))
         QCOMPARE(catalogue.ProductNameByCode(p.code), collapsed(p.name));
@@ -104,7 +104,7 @@ void TestDemoHome::everyProductIsFoundByCodeAndName()
 void TestDemoHome::bothReadingsOfTheExtendedRecordAgree()
 {
     const StationPaths paths(m_home, QProcessEnvironment());
-    Catalogue catalogue{paths};
+    Catalogue catalogue { paths };
     catalogue.OpenProductFiles(2);
     const QByteArray basey = SafeFile::read(paths.drive(QStringLiteral("\\VELMARCO\\farm-5\\basey")));
     for (const DemoProduct &p : std::as_const(m_products)) {
@@ -119,26 +119,26 @@ void TestDemoHome::bothReadingsOfTheExtendedRecordAgree()
 void TestDemoHome::backupsExpandToTheNewestCopy()
 {
     const StationPaths paths(m_home, QProcessEnvironment());
-    const BackupExpansion::Copy copy =
-        BackupExpansion::newestCopy(paths, {QStringLiteral("c:\\FarLocal\\$$copias"), QStringLiteral("C:\\$$Copias")});
+    const BackupExpansion::Copy copy = BackupExpansion::newestCopy(
+        paths, { QStringLiteral("c:\\FarLocal\\$$copias"), QStringLiteral("C:\\$$Copias") });
     QCOMPARE(copy.digit, 2);
     QCOMPARE(copy.dateText, QStringLiteral("10/06/2024"));
     GzipExpander expander;
     SafeFile::makeFolder(paths.program(QStringLiteral("\\csegur")));
-    for (const char *name : {"NOM-BD~VELMARCO~FARM-4~", "INN-BD~VELMARCO~FARM-4~", "BASEA~VELMARCO~FARM-5~",
-                             "BASEY~VELMARCO~FARM-5~"}) {
+    for (const char *name :
+        { "NOM-BD~VELMARCO~FARM-4~", "INN-BD~VELMARCO~FARM-4~", "BASEA~VELMARCO~FARM-5~", "BASEY~VELMARCO~FARM-5~" }) {
         const QString source = paths.drive(copy.folder + u'\\' + QLatin1String(name) + QStringLiteral(".f_C"));
-        const QString target = paths.program(QStringLiteral("\\csegur\\")
-                                             + QString::fromLatin1(name).section(u'~', 0, 0).toLower());
+        const QString target
+            = paths.program(QStringLiteral("\\csegur\\") + QString::fromLatin1(name).section(u'~', 0, 0).toLower());
         QVERIFY(expander.ExpandFileA(source, target) != 0);
     }
-    Catalogue catalogue{paths};
+    Catalogue catalogue { paths };
     catalogue.OpenProductFiles(3);
     QCOMPARE(catalogue.ProductNameByCode(QStringLiteral("712786")), QStringLiteral("DOLOTRAN 500 MG 20 COMP "));
     QCOMPARE(catalogue.ProductNameByCode(m_products.last().code), collapsed(m_products.last().name));
     // The older copy lacks the newest products.
     GzipExpander().ExpandFileA(paths.drive(QStringLiteral("C:\\$$Copias1\\BASEA~VELMARCO~FARM-5~.f_C")),
-                               paths.program(QStringLiteral("\\csegur\\basea")));
+        paths.program(QStringLiteral("\\csegur\\basea")));
     catalogue.OpenProductFiles(3);
     QCOMPARE(catalogue.ProductNameByCode(m_products.last().code), QString());
 }
@@ -146,7 +146,7 @@ void TestDemoHome::backupsExpandToTheNewestCopy()
 void TestDemoHome::catalogueSourcesRebuildTheCatalogue()
 {
     const StationPaths paths(m_home, QProcessEnvironment());
-    Catalogue catalogue{paths};
+    Catalogue catalogue { paths };
     const QByteArray written = SafeFile::read(catalogue.cataloguePath());
     const QByteArray ownProducts = SafeFile::read(catalogue.ownProductsPath());
     QVERIFY(catalogue.loadTypes());
@@ -192,16 +192,16 @@ void TestDemoHome::nameFilesAreCodePage850()
 
 void TestDemoHome::simulatorPatientsCoverEveryPath()
 {
-    const QJsonObject root =
-        QJsonDocument::fromJson(SafeFile::read(QDir(m_home).filePath(QStringLiteral("recas-sim.json")))).object();
-    QCOMPARE(root.keys(), QStringList({QStringLiteral("alerts"), QStringLiteral("annulments"),
-                                       QStringLiteral("dispensations"), QStringLiteral("patients"),
-                                       QStringLiteral("pharmacies")}));
+    const QJsonObject root
+        = QJsonDocument::fromJson(SafeFile::read(QDir(m_home).filePath(QStringLiteral("recas-sim.json")))).object();
+    QCOMPARE(root.keys(),
+        QStringList({ QStringLiteral("alerts"), QStringLiteral("annulments"), QStringLiteral("dispensations"),
+            QStringLiteral("patients"), QStringLiteral("pharmacies") }));
     const QJsonObject pharmacy = root.value(QStringLiteral("pharmacies")).toArray().at(0).toObject();
     QCOMPARE(pharmacy.value(QStringLiteral("code")).toString(), DemoHome::pharmacyCode());
     QCOMPARE(pharmacy.value(QStringLiteral("user")).toString(), DemoHome::serviceUser());
 
-    Catalogue catalogue{StationPaths(m_home, QProcessEnvironment())};
+    Catalogue catalogue { StationPaths(m_home, QProcessEnvironment()) };
     catalogue.OpenProductFiles(2);
     const QJsonArray patients = root.value(QStringLiteral("patients")).toArray();
     QCOMPARE(patients.size(), 12);
@@ -227,8 +227,9 @@ void TestDemoHome::simulatorPatientsCoverEveryPath()
                 ++unknownToThePharmacy;
         }
     }
-    QCOMPARE(regimes, QSet<QString>({QStringLiteral("REG_PACIENTE_1"), QStringLiteral("REG_PACIENTE_2"),
-                                     QStringLiteral("REG_PACIENTE_3")}));
+    QCOMPARE(regimes,
+        QSet<QString>(
+            { QStringLiteral("REG_PACIENTE_1"), QStringLiteral("REG_PACIENTE_2"), QStringLiteral("REG_PACIENTE_3") }));
     QVERIFY(twoLinesOfOneCode);
     QVERIFY(notSubstitutable);
     QCOMPARE(unknownToThePharmacy, 1);
