@@ -3,12 +3,16 @@
 #include "ByteView.h"
 #include "core/TextCodec.h"
 
+#include <algorithm>
 #include <cstring>
 
 void CatalogueList::clear()
 {
     m_lines.clear();
     m_recordNumbers.clear();
+    // The table keeps its memory for the next load: refilling is cheaper
+    // than allocating it again.
+    std::fill(m_firstOfNumber.begin(), m_firstOfNumber.end(), 0);
     m_firstOfCode.clear();
 }
 
@@ -16,7 +20,6 @@ void CatalogueList::reserve(qsizetype entries)
 {
     m_lines.reserve(entries * kLineLength);
     m_recordNumbers.reserve(entries);
-    m_firstOfCode.reserve(entries);
 }
 
 quint64 CatalogueList::codeKey(QByteArrayView code)
@@ -24,6 +27,35 @@ quint64 CatalogueList::codeKey(QByteArrayView code)
     quint64 key = 0;
     std::memcpy(&key, code.data(), size_t(qMin<qsizetype>(code.size(), kCodeLength)));
     return key;
+}
+
+int CatalogueList::numericCode(QByteArrayView code)
+{
+    if (code.size() != kCodeLength)
+        return -1;
+    int value = 0;
+    for (const char c : code) {
+        if (c < '0' || c > '9')
+            return -1;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+void CatalogueList::rememberFirst(QByteArrayView code, qsizetype index)
+{
+    const int number = numericCode(code);
+    if (number < 0) {
+        qsizetype &first = m_firstOfCode[codeKey(code)];
+        if (first == 0)
+            first = index + 1;
+        return;
+    }
+    if (m_firstOfNumber.empty())
+        m_firstOfNumber.resize(1000000, 0);
+    qint32 &first = m_firstOfNumber[size_t(number)];
+    if (first == 0)
+        first = qint32(index + 1);
 }
 
 void CatalogueList::append(QByteArrayView line, qint64 recordNumber)
@@ -34,9 +66,7 @@ void CatalogueList::append(QByteArrayView line, qint64 recordNumber)
     if (cut.size() < kLineLength)
         m_lines.append(kLineLength - cut.size(), ' ');
     m_recordNumbers.append(recordNumber);
-    const quint64 key = codeKey(this->line(index).first(kCodeLength));
-    if (!m_firstOfCode.contains(key))
-        m_firstOfCode.insert(key, index);
+    rememberFirst(this->line(index).first(kCodeLength), index);
 }
 
 QByteArrayView CatalogueList::line(qsizetype index) const
@@ -53,5 +83,8 @@ qsizetype CatalogueList::indexOf(QByteArrayView code) const
 {
     if (code.size() != kCodeLength)
         return -1;
-    return m_firstOfCode.value(codeKey(code), -1);
+    const int number = numericCode(code);
+    if (number < 0)
+        return m_firstOfCode.value(codeKey(code), 0) - 1;
+    return m_firstOfNumber.empty() ? -1 : m_firstOfNumber[size_t(number)] - 1;
 }

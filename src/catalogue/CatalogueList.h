@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <vector>
+
 // One of the catalogue's two ordered lists (parapharmacy or medicines). Each
 // entry is a record line of catalogo.txt (its 97 data characters and "#") with
 // the record's number in the file. Entries keep the order they were added in,
@@ -38,9 +40,16 @@ public:
 
 private:
     static quint64 codeKey(QByteArrayView code);
+    // The value of a code of six digits, or -1.
+    static int numericCode(QByteArrayView code);
+    void rememberFirst(QByteArrayView code, qsizetype index);
 
     // The lines back to back: one allocation for the whole list.
     QByteArray m_lines;
     QList<qint64> m_recordNumbers;
+    // Index of the first entry of each code, plus one (0: none). Codes are
+    // nearly always six digits, which index a plain table; anything else
+    // goes through a hash.
+    std::vector<qint32> m_firstOfNumber;
     QHash<quint64, qsizetype> m_firstOfCode;
 };
