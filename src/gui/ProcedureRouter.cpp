@@ -1,14 +1,18 @@
 #include "ProcedureRouter.h"
 
+#include "catalogue/Catalogue.h"
+#include "catalogue/CatalogueProcedures.h"
 #include "recas/RecasProcedures.h"
+#include "shell/StationLogic.h"
 
 ProcedureRouter::ProcedureRouter() = default;
-
 ProcedureRouter::~ProcedureRouter() = default;
 
 void ProcedureRouter::attach(StationLogic &station)
 {
     m_station = &station;
+    m_catalogue = std::make_unique<Catalogue>(station.paths());
+    m_catalogueProcedures = std::make_unique<CatalogueProcedures>(station, *m_catalogue);
     m_recas = std::make_unique<RecasProcedures>(station);
 }
 
@@ -52,4 +56,37 @@ void ProcedureRouter::Option10()
 {
     if (m_recas)
         m_recas->Option10();
+}
+
+void ProcedureRouter::OpenProductFiles()
+{
+    if (m_catalogueProcedures)
+        m_catalogueProcedures->OpenProductFiles();
+}
+
+void ProcedureRouter::clearCatalogueLists()
+{
+    if (m_catalogueProcedures)
+        m_catalogueProcedures->clearCatalogueLists();
+}
+
+void ProcedureRouter::gar()
+{
+    if (m_catalogueProcedures)
+        m_catalogueProcedures->gar();
+}
+
+QString ProcedureRouter::buscarnombre(const QString &text)
+{
+    return m_catalogueProcedures ? m_catalogueProcedures->buscarnombre(text) : QString();
+}
+
+void ProcedureRouter::ReCatalogo()
+{
+    // Until the catalogue browser arrives, catalogue-only mode still loads
+    // the catalogue so that codes can be looked up in it.
+    if (!m_catalogueProcedures)
+        return;
+    m_catalogueProcedures->LeerCatalogo();
+    m_catalogue->openCatalogueFile();
 }

@@ -5,6 +5,8 @@
 #include <memory>
 
 class RecasProcedures;
+class Catalogue;
+class CatalogueProcedures;
 class StationLogic;
 
 // Routes the main window's numbered procedures to the subsystems that bring
@@ -26,7 +28,19 @@ public:
     void Option9() override;
     void Option10() override;
 
+    // The station's product data, for the subsystems that look products up.
+    Catalogue &catalogue() { return *m_catalogue; }
+    CatalogueProcedures &catalogueProcedures() { return *m_catalogueProcedures; }
+
+    void OpenProductFiles() override;
+    void clearCatalogueLists() override;
+    void gar() override;
+    QString buscarnombre(const QString &text) override;
+    void ReCatalogo() override;
+
 private:
     StationLogic *m_station = nullptr;
+    std::unique_ptr<Catalogue> m_catalogue;
+    std::unique_ptr<CatalogueProcedures> m_catalogueProcedures;
     std::unique_ptr<RecasProcedures> m_recas;
 };

@@ -13,7 +13,30 @@
 
 ReExpandir::ReExpandir(BackupExpansion &expansion, const QString &makerUrl, QWidget *parent)
     : QDialog(parent)
-    , m_expansion(expansion)
+    , m_expansion(&expansion)
+{
+    build(makerUrl);
+    m_expansion->load();
+    auto *timer1 = new QTimer(this);
+    timer1->setObjectName(QStringLiteral("Timer1"));
+    timer1->setInterval(10);
+    connect(timer1, &QTimer::timeout, this, [this, timer1] {
+        if (!isVisible())
+            return;
+        timer1->stop();
+        timer1Tick();
+    });
+    timer1->start();
+}
+
+ReExpandir::ReExpandir(QWidget *parent)
+    : QDialog(parent)
+{
+    build(QString());
+    m_label3->clear();
+}
+
+void ReExpandir::build(const QString &makerUrl)
 {
     setObjectName(QStringLiteral("ReExpandir"));
     setWindowTitle(QStringLiteral("QUALDO mini"));
@@ -42,7 +65,8 @@ ReExpandir::ReExpandir(BackupExpansion &expansion, const QString &makerUrl, QWid
     m_command1->setObjectName(QStringLiteral("Command1"));
     m_command1->hide();
     connect(m_command1, &QPushButton::clicked, this, [this] {
-        m_expansion.continueClicked();
+        if (m_expansion)
+            m_expansion->continueClicked();
         accept();
     });
     auto *label4 = new QLabel(frame1);
@@ -61,26 +85,14 @@ ReExpandir::ReExpandir(BackupExpansion &expansion, const QString &makerUrl, QWid
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(frame1);
     setMinimumWidth(420);
-
-    m_expansion.load();
-    auto *timer1 = new QTimer(this);
-    timer1->setObjectName(QStringLiteral("Timer1"));
-    timer1->setInterval(10);
-    connect(timer1, &QTimer::timeout, this, [this, timer1] {
-        if (!isVisible())
-            return;
-        timer1->stop();
-        timer1Tick();
-    });
-    timer1->start();
 }
 
 void ReExpandir::timer1Tick()
 {
-    if (m_ran)
+    if (m_ran || !m_expansion)
         return;
     m_ran = true;
-    m_expansion.run(*this);
+    m_expansion->run(*this);
 }
 
 void ReExpandir::setTitle(const QString &text)

@@ -4,6 +4,7 @@
 #include "REconfigurar.h"
 #include "ReAlerta.h"
 #include "ReConecta.h"
+#include "ReBuscar.h"
 #include "ReExpandir.h"
 #include "ReMasInfo.h"
 #include "ReMedico.h"
@@ -11,6 +12,7 @@
 #include "backup/GzipExpander.h"
 #include "shell/StationLogic.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QGuiApplication>
@@ -134,4 +136,33 @@ void WidgetUi::refresh()
 {
     if (m_window)
         m_window->refreshFromState();
+}
+
+DialogReply WidgetUi::ReBuscar(const QString &texto, const QStringList &entries)
+{
+    ::ReBuscar dialog(texto, entries, m_station->state().SaleMode, m_window);
+    dialog.exec();
+    return dialog.answer();
+}
+
+void WidgetUi::loadingNotice(const QString &title, int percent)
+{
+    if (percent < 0) {
+        if (m_notice)
+            m_notice->deleteLater();
+        m_notice.clear();
+        return;
+    }
+    const bool opening = !m_notice;
+    if (opening) {
+        m_notice = new ::ReExpandir(m_window);
+        m_notice->setModal(false);
+        m_notice->show();
+    }
+    m_notice->setTitle(title);
+    m_notice->setProgress(percent);
+    // Once, so that the new window is mapped and painted; later updates
+    // repaint themselves.
+    if (opening)
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }

@@ -7,6 +7,7 @@
 class QualdoMini;
 class ReAlerta;
 class ReConecta;
+class ReExpandir;
 class StationLogic;
 
 // The station's windows on a screen: each call opens the modal Qt window the
@@ -31,10 +32,13 @@ public:
     void endProgram() override;
     void openUrl(const QString &url) override;
     void refresh() override;
+    DialogReply ReBuscar(const QString &texto, const QStringList &entries) override;
+    void loadingNotice(const QString &title, int percent) override;
 
 private:
     StationLogic *m_station = nullptr;
     QPointer<QualdoMini> m_window;
     QPointer<::ReAlerta> m_alerta;
     QPointer<::ReConecta> m_conecta;
+    QPointer<::ReExpandir> m_notice;
 };

@@ -36,6 +36,12 @@ public:
     virtual void clearCatalogueLists() {}
     // Menu item "Generar Archivo": the pharmacy's own product extract.
     virtual void gar() {}
+    // Search by the first letters of a name; the chosen code, or empty.
+    virtual QString buscarnombre(const QString &text)
+    {
+        Q_UNUSED(text);
+        return {};
+    }
 
     // Keys that are not function keys: CIPs, card tracks, pack codes, names.
     virtual void keyPress(int key, const QString &text)

@@ -78,6 +78,8 @@ public:
     QString BillingDocument;
     // Seconds since midnight when F10 was last pressed outside counter sales.
     double F10Time = 0;
+    // The characters typed or read so far (shown in Label2 inside EntDatos).
+    QString EntryBuffer;
 
     // Controls.
     GridTable Grid1{16};

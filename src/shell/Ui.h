@@ -3,6 +3,7 @@
 #include "StationState.h"
 
 #include <QString>
+#include <QStringList>
 
 // Everything that waits for the user or shows a window. The station's logic
 // talks to the user only through here: the real implementation opens the
@@ -49,4 +50,24 @@ public:
 
     // The state changed: bring the widgets up to date.
     virtual void refresh() = 0;
+
+    // The name search window: shows the search entries under the text searched
+    // and returns the chosen national code, or an empty answer.
+    virtual DialogReply ReBuscar(const QString &texto, const QStringList &entries)
+    {
+        Q_UNUSED(texto);
+        Q_UNUSED(entries);
+        return {};
+    }
+
+    // The backup window used as a loading notice, shown without waiting: its
+    // title and progress bar; a negative percent closes it.
+    virtual void loadingNotice(const QString &title, int percent)
+    {
+        Q_UNUSED(title);
+        Q_UNUSED(percent);
+    }
+
+    // The own-prices window, modal; it saves cargos.txt.
+    virtual void ReMiCatalogo() {}
 };

@@ -45,3 +45,16 @@ void FakeUi::ReExpandir()
     if (onExpandir)
         onExpandir();
 }
+
+DialogReply FakeUi::ReBuscar(const QString &texto, const QStringList &entries)
+{
+    buscarCalls.append({texto, entries});
+    return buscarAnswers.isEmpty() ? DialogReply{} : buscarAnswers.dequeue();
+}
+
+void FakeUi::ReMiCatalogo()
+{
+    ++miCatalogoCount;
+    if (onMiCatalogo)
+        onMiCatalogo();
+}

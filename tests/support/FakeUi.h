@@ -45,12 +45,25 @@ public:
     bool ended = false;
     bool mainWindowVisible = true;
 
+    struct BuscarCall
+    {
+        QString texto;
+        QStringList entries;
+    };
+    QList<BuscarCall> buscarCalls;
+    // Title and percent of each loading notice update (-1: closed).
+    QList<QPair<QString, int>> loadingNotices;
+    int miCatalogoCount = 0;
+
     // Queued answers; an empty queue answers "cancelled".
     QQueue<DialogReply> masInfoAnswers;
+    QQueue<DialogReply> buscarAnswers;
     QQueue<QString> inputAnswers;
     QQueue<DialogReply> medicoAnswers;
     // Runs in place of the backup expansion window.
     std::function<void()> onExpandir;
+    // Runs in place of the own-prices window (it may write cargos.txt).
+    std::function<void()> onMiCatalogo;
 
     Alert lastAlert() const { return alerts.isEmpty() ? Alert{} : alerts.last(); }
 
@@ -69,4 +82,7 @@ public:
     void endProgram() override { ended = true; }
     void openUrl(const QString &url) override { openedUrls.append(url); }
     void refresh() override { ++refreshCount; }
+    DialogReply ReBuscar(const QString &texto, const QStringList &entries) override;
+    void loadingNotice(const QString &title, int percent) override { loadingNotices.append({title, percent}); }
+    void ReMiCatalogo() override;
 };

@@ -1,0 +1,201 @@
+#include "CatalogueBuilder.h"
+
+#include "ByteView.h"
+#include "CatalogueList.h"
+#include "CatalogueRecord.h"
+#include "core/BasicNumber.h"
+#include "core/TextCodec.h"
+#include "TextOrder.h"
+
+#include <array>
+#include <cstring>
+
+namespace {
+
+int listOfCode(char first)
+{
+    return first >= '0' && first <= '9' ? first - '0' : 0;
+}
+
+// Calls f with each line of the bytes (CR LF, LF or CR end a line).
+template <typename F> void forEachLine(const QByteArray &bytes, F f)
+{
+    const char *data = bytes.constData();
+    const qsizetype n = bytes.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = data[i];
+        if (c != '\r' && c != '\n')
+            continue;
+        f(QByteArrayView(data + start, i - start));
+        if (c == '\r' && i + 1 < n && data[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        f(QByteArrayView(data + start, n - start));
+}
+
+} // namespace
+
+CatalogueBuilder::CatalogueBuilder(const CatalogueTypes &types)
+    : m_types(types)
+{
+    const QString format = types.priceFormat();
+    m_format = format == u"coma" ? PriceFormat::Comma : format == u"pensada" ? PriceFormat::Implied : PriceFormat::AsIs;
+    for (int j = 0; j < 4; ++j) {
+        const QByteArray value = TextCodec::toCp1252(types.value(4, j));
+        m_vatCodes[j] = value.isEmpty() ? -1 : uchar(value.at(0));
+    }
+}
+
+QByteArrayView CatalogueBuilder::column(QByteArrayView line, int field) const
+{
+    const CatalogueTypes::Column c = m_types.FieldLayout(field);
+    if (c.start < 1 || c.length <= 0 || c.start > line.size())
+        return {};
+    return line.sliced(c.start - 1, qMin<qsizetype>(c.length, line.size() - (c.start - 1)));
+}
+
+QByteArray CatalogueBuilder::priceText(QByteArrayView price, const QString &format)
+{
+    if (format == u"coma")
+        return ByteView::left(price, 5).toByteArray() + '.' + ByteView::right(price, 2).toByteArray();
+    if (format == u"pensada")
+        return ByteView::mid(price, 1, 5).toByteArray() + '.' + ByteView::right(price, 2).toByteArray();
+    return price.toByteArray();
+}
+
+QByteArray CatalogueBuilder::distributorEntry(QByteArrayView line) const
+{
+    QByteArray entry;
+    entry.reserve(kDistributorEntryLength);
+    appendLeftAligned(entry, column(line, 0), 6);
+    entry += 'B';
+    appendLeftAligned(entry, column(line, 1), 30);
+    appendPrice(entry, column(line, 2));
+    appendPrice(entry, column(line, 3));
+
+    const QByteArrayView vatField = column(line, 4);
+    char vat = vatField.isEmpty() ? ' ' : vatField.at(0);
+    for (int j = 1; j <= 3; ++j) {
+        if (m_vatCodes[j] >= 0 && char(m_vatCodes[j]) == vat) {
+            vat = char('0' + j);
+            break;
+        }
+    }
+    entry += vat;
+
+    const QByteArrayView typeField = column(line, 5);
+    if (m_types.FieldLayout(6).start > 0) {
+        entry += typeField.isEmpty() ? ' ' : typeField.at(0);
+        const QByteArrayView second = column(line, 6);
+        entry += second.isEmpty() ? ' ' : second.at(0);
+    } else {
+        appendLeftAligned(entry, typeField, 2);
+    }
+
+    QByteArrayView bought;
+    QByteArrayView free;
+    if (m_types.FieldLayout(7).start > 0) {
+        bought = column(line, 7);
+        free = column(line, 8);
+    }
+    const qsizetype boughtAt = entry.size();
+    appendLeftAligned(entry, bought, 2);
+    const bool bonus = basicVal(QString::fromLatin1(entry.constData() + boughtAt, 2)) > 0;
+    entry += bonus ? '+' : ' ';
+    appendLeftAligned(entry, free, 2);
+    return entry;
+}
+
+void CatalogueBuilder::appendLeftAligned(QByteArray &to, QByteArrayView value, int width)
+{
+    const QByteArrayView cut = ByteView::left(value, width);
+    to.append(cut.data(), cut.size());
+    if (cut.size() < width)
+        to.append(width - cut.size(), ' ');
+}
+
+void CatalogueBuilder::appendPrice(QByteArray &to, QByteArrayView value) const
+{
+    // Right-aligned in 8; a longer value keeps its leftmost characters.
+    char price[8];
+    const QByteArrayView cut = ByteView::left(value, 8);
+    std::memset(price, ' ', 8);
+    std::memcpy(price + 8 - cut.size(), cut.data(), size_t(cut.size()));
+    switch (m_format) {
+    case PriceFormat::Comma:
+        to.append(price, 5).append('.').append(price + 6, 2);
+        break;
+    case PriceFormat::Implied:
+        to.append(price + 1, 5).append('.').append(price + 6, 2);
+        break;
+    case PriceFormat::AsIs:
+        to.append(price, 8);
+        break;
+    }
+}
+
+CatalogueBuilder::Result CatalogueBuilder::build(const QByteArray &priceFile, const QByteArray &ownProducts,
+    CatalogueList *parapharmacy, CatalogueList *medicines) const
+{
+    std::array<TextOrder::SortedTexts, 10> lists;
+
+    forEachLine(priceFile, [&](QByteArrayView line) {
+        const QByteArray entry = distributorEntry(line);
+        lists[size_t(listOfCode(entry.at(0)))].add(entry);
+    });
+
+    const QByteArrayView own(ownProducts);
+    const qsizetype ownCount = own.size() / kOwnRecordLength;
+    for (qsizetype r = 0; r < ownCount; ++r) {
+        const QByteArrayView record = own.sliced(r * kOwnRecordLength, kOwnRecordLength);
+        QByteArray entry = record.first(6).toByteArray();
+        entry += 'A';
+        entry += record.sliced(6, 37);
+        lists[size_t(listOfCode(entry.at(0)))].add(entry);
+    }
+
+    if (parapharmacy)
+        parapharmacy->clear();
+    if (medicines)
+        medicines->clear();
+
+    Result result;
+    qsizetype total = 0;
+    for (const auto &list : lists)
+        total += list.count();
+    result.bytes.reserve(total * CatalogueRecord::kFileRecordLength);
+
+    const QByteArray noPharmacyData(37, ' ');
+    QByteArrayView lastOwn;
+    for (int k = 0; k < 10; ++k) {
+        TextOrder::SortedTexts &list = lists[size_t(k)];
+        list.sort();
+        CatalogueList *target = k >= 6 ? medicines : parapharmacy;
+        for (qsizetype i = 0; i < list.count(); ++i) {
+            const QByteArrayView entry = list.at(i);
+            if (entry.at(6) == 'A') {
+                lastOwn = entry;
+                continue;
+            }
+            const qsizetype start = result.bytes.size();
+            result.bytes.append(entry.first(6));
+            if (lastOwn.size() >= 44 && lastOwn.first(6) == entry.first(6))
+                result.bytes.append(lastOwn.sliced(7, 37));
+            else
+                result.bytes.append(noPharmacyData);
+            result.bytes.append(ByteView::left(entry.sliced(7), CatalogueRecord::kDataLength - 43));
+            const qsizetype written = result.bytes.size() - start;
+            if (written < CatalogueRecord::kDataLength)
+                result.bytes.append(CatalogueRecord::kDataLength - written, ' ');
+            result.bytes.append('#');
+            ++result.records;
+            if (target)
+                target->append(QByteArrayView(result.bytes).sliced(start, CatalogueList::kLineLength), result.records);
+            result.bytes.append("\r\n");
+        }
+    }
+    return result;
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "CatalogueTypes.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+class CatalogueList;
+
+// Builds catalogo.txt from the distributor's price file and the pharmacy's
+// own extract BAmini.txt. Every price file line becomes a distributor entry
+// ("B"), every BAmini record a pharmacy entry ("A"); both are sorted by text
+// in ten lists by the first digit of the code, so that a pharmacy entry comes
+// just before the distributor entries of its code and lends them its data.
+// Codes that only the pharmacy has do not enter the catalogue.
+class CatalogueBuilder
+{
+public:
+    static constexpr int kOwnRecordLength = 44;
+    static constexpr int kDistributorEntryLength = 61;
+
+    explicit CatalogueBuilder(const CatalogueTypes &types);
+
+    // The 61-byte distributor entry of one price file line: code (6), "B",
+    // name (30), cost (8), PVP (8), VAT digit, type (2), units bought (2),
+    // bonus flag, units free (2).
+    QByteArray distributorEntry(QByteArrayView line) const;
+
+    // A price field of 8 characters in the price file's format: "coma" has a
+    // decimal comma in position 6, "pensada" two implied decimals.
+    static QByteArray priceText(QByteArrayView price, const QString &format);
+
+    struct Result
+    {
+        QByteArray bytes; // the whole of catalogo.txt
+        qint64 records = 0;
+    };
+
+    // The catalogue's bytes; the lists, when given, are emptied and receive
+    // each record as the loader would place it.
+    Result build(const QByteArray &priceFile, const QByteArray &ownProducts, CatalogueList *parapharmacy = nullptr,
+        CatalogueList *medicines = nullptr) const;
+
+private:
+    enum class PriceFormat { Comma, Implied, AsIs };
+
+    QByteArrayView column(QByteArrayView line, int field) const;
+    static void appendLeftAligned(QByteArray &to, QByteArrayView value, int width);
+    void appendPrice(QByteArray &to, QByteArrayView value) const;
+
+    CatalogueTypes m_types;
+    PriceFormat m_format = PriceFormat::AsIs;
+    // First byte of each VAT line, -1 for a missing one.
+    int m_vatCodes[4] = { -1, -1, -1, -1 };
+};

@@ -1,0 +1,50 @@
+#include "CatalogueRecord.h"
+
+#include "ByteView.h"
+#include "core/TextCodec.h"
+
+CatalogueRecord::CatalogueRecord()
+    : m_bytes(kDataLength, ' ')
+{
+}
+
+CatalogueRecord::CatalogueRecord(QByteArrayView bytes)
+    : m_bytes(ByteView::left(bytes, kDataLength).toByteArray())
+{
+    if (m_bytes.size() < kDataLength)
+        m_bytes.append(QByteArray(kDataLength - m_bytes.size(), ' '));
+}
+
+void CatalogueRecord::clear()
+{
+    m_bytes.fill(' ');
+}
+
+QByteArrayView CatalogueRecord::field(int position, int width) const
+{
+    const qsizetype start = position - 1;
+    if (start < 0 || start >= m_bytes.size() || width <= 0)
+        return {};
+    return QByteArrayView(m_bytes).sliced(start, qMin<qsizetype>(width, m_bytes.size() - start));
+}
+
+QString CatalogueRecord::text(int position, int width) const
+{
+    return TextCodec::fromCp1252(field(position, width));
+}
+
+void CatalogueRecord::setField(int position, int width, QByteArrayView value)
+{
+    const qsizetype start = position - 1;
+    if (start < 0 || width <= 0 || start + width > m_bytes.size())
+        return;
+    QByteArray padded = ByteView::left(value, width).toByteArray();
+    if (padded.size() < width)
+        padded.append(QByteArray(width - padded.size(), ' '));
+    m_bytes.replace(start, width, padded);
+}
+
+QByteArray CatalogueRecord::fileLine() const
+{
+    return m_bytes + QByteArrayLiteral("#\r\n");
+}

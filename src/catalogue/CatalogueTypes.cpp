@@ -1,0 +1,59 @@
+#include "CatalogueTypes.h"
+
+#include "core/BasicNumber.h"
+#include "core/TextCodec.h"
+
+CatalogueTypes CatalogueTypes::parse(const QByteArray &bytes)
+{
+    CatalogueTypes types;
+    QString section;
+    int field = -1;
+    int counter = 0;
+    for (const QByteArray &raw : TextCodec::splitLines(bytes)) {
+        if (raw.isEmpty())
+            continue;
+        const QString line = TextCodec::fromCp1252(raw);
+        if (line.startsWith(u'<')) {
+            section = line.mid(1, line.size() - 2);
+            field = -1;
+            counter = 0;
+            if (section.size() >= 2 && section.at(0) >= u'0' && section.at(0) <= u'8' && section.at(1) == u'-')
+                field = section.at(0).unicode() - u'0';
+            continue;
+        }
+        if (section == u"Proveedor") {
+            types.m_distributor = line;
+        } else if (section == u"Archivo") {
+            types.m_fileName = line;
+        } else if (section == u"Precios") {
+            types.m_priceFormat = line;
+        } else if (field >= 0) {
+            if (line.startsWith(u'%')) {
+                const qsizetype comma = line.indexOf(u',');
+                Column &column = types.m_layout[size_t(field)];
+                column.start = int(basicVal(QStringView(line).mid(1, comma < 0 ? -1 : comma - 1)));
+                column.length = comma < 0 ? 0 : int(basicVal(QStringView(line).mid(comma + 1)));
+                continue;
+            }
+            // Each section counts its values from 0; a field has room for 21.
+            if (counter >= kMaxValues)
+                continue;
+            QStringList &values = types.m_values[size_t(field)];
+            if (counter < values.size())
+                values[counter] = line;
+            else
+                values.append(line);
+            ++counter;
+            if (field == 5) {
+                const qsizetype dash = line.indexOf(u'-');
+                types.m_typeTabs.append(line.mid(dash + 1, 8));
+            }
+        }
+    }
+    return types;
+}
+
+QString CatalogueTypes::caption() const
+{
+    return QStringLiteral("Catálogo de ") + m_distributor;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+// Writes a complete demo station home, every piece of data invented: the
+// drive map, drive C with the management program's live files, its start
+// script and two dated backups, the catalogue sources and the built
+// catalogue, the service simulator's patients and the station's settings.
+class DemoHome
+{
+public:
+    explicit DemoHome(const QString &folder);
+
+    // Writes everything; an empty text on success, else what failed.
+    QString write(const QDateTime &now);
+
+    // The simulator's data file (pharmacies, patients, and empty records of
+    // dispensations, annulments and alerts).
+    static QByteArray recasSimData();
+    // The texts of the demo notes (LEEME-demo.txt).
+    static QString notes();
+
+    static QString pharmacyCode() { return QStringLiteral("45000123"); }
+    static QString serviceUser() { return QStringLiteral("FARMADEMO"); }
+    static QString servicePassword() { return QStringLiteral("demo-recas"); }
+    static int defaultPort() { return 18765; }
+
+private:
+    QString put(const QString &relativePath, const QByteArray &bytes, bool ownerOnly = false);
+
+    QString m_folder;
+    QStringList m_errors;
+};

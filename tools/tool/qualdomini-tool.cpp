@@ -1,0 +1,171 @@
+// qualdomini-tool: the station's product data work without the station's
+// windows, for administrators and tests. Paths resolve exactly as in the
+// station (home, drive map).
+
+#include "catalogue/Catalogue.h"
+#include "catalogue/CatalogueRecord.h"
+#include "core/StationPaths.h"
+#include "core/TextCodec.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTextStream>
+
+namespace {
+
+enum ExitCode { Ok = 0, Failed = 1, Usage = 2 };
+
+QTextStream &out()
+{
+    static QTextStream stream(stdout);
+    return stream;
+}
+
+QTextStream &err()
+{
+    static QTextStream stream(stderr);
+    return stream;
+}
+
+int fail(const QString &message, int code = Failed)
+{
+    err() << message << Qt::endl;
+    return code;
+}
+
+// Bytes of a record shown as text; the binary prices of basey show as dots.
+QString printable(const QByteArray &bytes)
+{
+    QByteArray shown = bytes;
+    for (char &c : shown) {
+        if (uchar(c) < 32 || uchar(c) == 127)
+            c = '.';
+    }
+    return TextCodec::fromCp1252(shown);
+}
+
+int buildCatalogue(Catalogue &catalogue)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const Catalogue::Outcome outcome = catalogue.buildCatalogue();
+    if (!outcome.error.isEmpty())
+        return fail(outcome.error);
+    out() << QDir::toNativeSeparators(catalogue.cataloguePath()) << ": " << outcome.records << " registros" << Qt::endl;
+    out() << "TIEMPO " << QString::number(double(elapsed.elapsed()) / 1000.0, 'f', 2) << Qt::endl;
+    return Ok;
+}
+
+int generateOwnProducts(Catalogue &catalogue, int mode)
+{
+    catalogue.OpenProductFiles(mode);
+    const Catalogue::Outcome outcome = catalogue.generateOwnProducts();
+    if (!outcome.error.isEmpty())
+        return fail(outcome.error);
+    out() << outcome.records << " BAmini generado" << Qt::endl;
+    return Ok;
+}
+
+int lookUp(Catalogue &catalogue, const QString &code, int mode)
+{
+    bool found = false;
+    if (QFileInfo::exists(catalogue.cataloguePath())) {
+        catalogue.loadCatalogue();
+        catalogue.loadChargeTable();
+        catalogue.openCatalogueFile();
+        if (const qint64 n = catalogue.FindCatalogueEntry(code)) {
+            catalogue.ReadCatalogueRecord(n);
+            out() << "catalogo.txt registro " << n << ": " << printable(catalogue.record().bytes()) << Qt::endl;
+            catalogue.EffectivePrice();
+            out() << "  PVP: " << catalogue.record().pvp().trimmed() << Qt::endl;
+            found = true;
+        }
+    }
+    if (mode != 4) {
+        catalogue.OpenProductFiles(mode);
+        if (const std::optional<ProductFiles::Product> product = catalogue.findProduct(code)) {
+            out() << "baseA registro " << product->recordNumber << ": " << printable(product->product.bytes())
+                  << Qt::endl;
+            out() << "basey: " << printable(product->extended.bytes()) << Qt::endl;
+            out() << "  nombre: " << catalogue.ProductNameByCode(code) << Qt::endl;
+            out() << "  precios: " << product->extended.firstNumber() << " " << product->extended.secondNumber()
+                  << Qt::endl;
+            found = true;
+        }
+    }
+    if (!found)
+        return fail(QStringLiteral("El código %1 no está en el catálogo ni en los archivos de productos").arg(code));
+    return Ok;
+}
+
+int searchName(Catalogue &catalogue, const QString &text, int mode)
+{
+    if (mode == 4) {
+        catalogue.loadCatalogue();
+        catalogue.loadChargeTable();
+    }
+    catalogue.OpenProductFiles(mode);
+    const QStringList entries = catalogue.searchByName(text, mode);
+    if (entries.isEmpty())
+        return fail(QStringLiteral("Ningún producto para %1").arg(text.toUpper()));
+    for (const QString &entry : entries)
+        out() << entry << Qt::endl;
+    return Ok;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("qualdomini-tool"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Datos de productos de QUALDO mini.\n\n"
+                       "Órdenes:\n"
+                       "  build-catalogue          construye catalogo\\catalogo.txt (\"Sumar\")\n"
+                       "  generate-bamini          genera catalogo\\BAmini.txt desde los archivos de productos\n"
+                       "  lookup CN                muestra el registro de un código nacional\n"
+                       "  name-search TEXTO        busca productos por el comienzo del nombre"));
+    parser.addHelpOption();
+    const QCommandLineOption homeOption(
+        QStringLiteral("home"), QStringLiteral("Carpeta de la estación."), QStringLiteral("DIR"), QStringLiteral("."));
+    const QCommandLineOption modeOption(QStringLiteral("mode"),
+        QStringLiteral("Modo de la estación para abrir los archivos de productos (0-2 en vivo, 3 copias, 4 catálogo)."),
+        QStringLiteral("N"), QStringLiteral("0"));
+    parser.addOption(homeOption);
+    parser.addOption(modeOption);
+    parser.addPositionalArgument(
+        QStringLiteral("orden"), QStringLiteral("build-catalogue, generate-bamini, lookup o name-search"));
+    parser.addPositionalArgument(
+        QStringLiteral("argumento"), QStringLiteral("CN o texto"), QStringLiteral("[argumento]"));
+    parser.process(app);
+
+    const QStringList args = parser.positionalArguments();
+    if (args.isEmpty())
+        return fail(QStringLiteral("Falta la orden. Use --help para ver las órdenes."), Usage);
+    bool modeOk = false;
+    const int mode = parser.value(modeOption).toInt(&modeOk);
+    if (!modeOk || mode < 0 || mode > 9)
+        return fail(QStringLiteral("Modo no válido: %1").arg(parser.value(modeOption)), Usage);
+    const QString home = parser.value(homeOption);
+    if (!QFileInfo(home).isDir())
+        return fail(QStringLiteral("No existe la carpeta de la estación: %1").arg(home), Usage);
+
+    Catalogue catalogue { StationPaths(home) };
+    const QString command = args.at(0);
+    const auto needsArgument = [&]() { return args.size() == 2; };
+    if (command == u"build-catalogue" && args.size() == 1)
+        return buildCatalogue(catalogue);
+    if (command == u"generate-bamini" && args.size() == 1)
+        return generateOwnProducts(catalogue, mode);
+    if (command == u"lookup" && needsArgument())
+        return lookUp(catalogue, args.at(1), mode);
+    if (command == u"name-search" && needsArgument())
+        return searchName(catalogue, args.at(1), mode);
+    return fail(QStringLiteral("Orden no válida: %1. Use --help para ver las órdenes.").arg(args.join(u' ')), Usage);
+}
