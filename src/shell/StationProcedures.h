@@ -30,6 +30,12 @@ public:
     virtual void Option20() {}
     virtual void Option21() {}
     virtual void funcionesVenta(int function) { Q_UNUSED(function); }
+    // Adds a sale line for a national code; false when it added none.
+    virtual bool VENDER(const QString &code)
+    {
+        Q_UNUSED(code);
+        return false;
+    }
 
     // Product data.
     virtual void OpenProductFiles() {}

@@ -80,6 +80,11 @@ public:
     double F10Time = 0;
     // The characters typed or read so far (shown in Label2 inside EntDatos).
     QString EntryBuffer;
+    // The patient of the pending query, as the service named them.
+    QString PatientName;
+    // The grid row the station last put the pharmacist on; 999 while the
+    // station itself moves the grid.
+    int RememberedRow = 0;
 
     // Controls.
     GridTable Grid1{16};
