@@ -20,9 +20,9 @@ public:
     QString importe() const { return m_total.toString(); }
 
     enum class Step {
-        Close,     // the whole amount goes into the till
+        Close, // the whole amount goes into the till
         AskClient, // less than the total: someone owes the rest
-        Stay,      // more than the total: the pharmacist corrects it
+        Stay, // more than the total: the pharmacist corrects it
     };
     struct AmountEntry
     {

@@ -1,10 +1,10 @@
 #include "SaleFiles.h"
 
-#include "SaleLine.h"
 #include "core/BasicNumber.h"
 #include "core/RecordForm.h"
 #include "core/SafeFile.h"
 #include "core/TextCodec.h"
+#include "SaleLine.h"
 #include "shell/GridTable.h"
 
 #include <QFile>

@@ -12,24 +12,24 @@ struct ColumnDef
     int width;
 };
 
-const std::array<ColumnDef, SaleLine::kColumns> kDefs = {{
-    {u"C.N.", 700},
-    {u"Descripción", 2400},
-    {u"Dispensac ", 800},
-    {u"Unid", 500},
-    {u"PVP", 750},
-    {u"PRef", 700},
-    {u"TipReceta", 300},
-    {u"Ap/Uni", 750},
-    {u"Importe", 750},
-    {u"", 400},
-    {u"CIP", 1700},
-    {u"    Apo", 2},
-    {u"Paciente", 2},
-    {u"DatosRE", 2},
-    {u"DatosRefMax", 2},
-    {u"Documento", 2},
-}};
+const std::array<ColumnDef, SaleLine::kColumns> kDefs = { {
+    { u"C.N.", 700 },
+    { u"Descripción", 2400 },
+    { u"Dispensac ", 800 },
+    { u"Unid", 500 },
+    { u"PVP", 750 },
+    { u"PRef", 700 },
+    { u"TipReceta", 300 },
+    { u"Ap/Uni", 750 },
+    { u"Importe", 750 },
+    { u"", 400 },
+    { u"CIP", 1700 },
+    { u"    Apo", 2 },
+    { u"Paciente", 2 },
+    { u"DatosRE", 2 },
+    { u"DatosRefMax", 2 },
+    { u"Documento", 2 },
+} };
 
 constexpr int kNominalGridWidth = 9300;
 constexpr int kTwipsPerPixel = 15;

@@ -1,7 +1,5 @@
 #include "SaleProcedures.h"
 
-#include "SaleLine.h"
-#include "TicketHeader.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/ProductRecord.h"
 #include "core/BasicNumber.h"
@@ -9,9 +7,12 @@
 #include "core/RecordForm.h"
 #include "core/SafeFile.h"
 #include "core/TextCodec.h"
+#include "SaleLine.h"
+#include "SaleNumbers.h"
 #include "shell/HandOverRecord.h"
 #include "shell/StationLogic.h"
 #include "shell/Ui.h"
+#include "TicketHeader.h"
 
 #include <QScopeGuard>
 
@@ -148,8 +149,8 @@ void SaleProcedures::storePrice(const SaleProduct &product, Money price)
     }
     if (!stored) {
         m_station.ui().ReAlerta(QStringLiteral("Aviso"),
-                                QStringLiteral("No se pudo guardar el PVP en el archivo de productos"),
-                                QStringLiteral("El precio vale sólo para esta línea"), QString());
+            QStringLiteral("No se pudo guardar el PVP en el archivo de productos"),
+            QStringLiteral("El precio vale sólo para esta línea"), QString());
     }
 }
 
@@ -164,8 +165,8 @@ bool SaleProcedures::refuseDisabled(int function)
     if (b.enabled)
         return false;
     m_station.ui().ReAlerta(b.toolTip, QStringLiteral("Desde la consulta actual\nno puede acceder a esta función"),
-                            QStringLiteral("Utilice sólo las funciones habilitadas\nen cada momento"),
-                            b.caption + QStringLiteral(" (función deshabilitada)"));
+        QStringLiteral("Utilice sólo las funciones habilitadas\nen cada momento"),
+        b.caption + QStringLiteral(" (función deshabilitada)"));
     return true;
 }
 
@@ -294,10 +295,10 @@ Money SaleProcedures::typeContribution(int function, int row)
         g.setText(row, Mark, QStringLiteral("A/E"));
         m_station.ui().refresh();
         m_station.ui().ReAlerta(QStringLiteral("PVP superior al de Referencia"),
-                                g.text(row, Code) + u'\n' + g.text(row, Description),
-                                QStringLiteral("Si no toma ninguna acción lo vende con aportación especial de ")
-                                    + SaleNumbers::plainText(c) + QStringLiteral(" €"),
-                                QStringLiteral("NO FINACIADO"));
+            g.text(row, Code) + u'\n' + g.text(row, Description),
+            QStringLiteral("Si no toma ninguna acción lo vende con aportación especial de ") + SaleNumbers::plainText(c)
+                + QStringLiteral(" €"),
+            QStringLiteral("NO FINACIADO"));
     }
     return c;
 }
@@ -369,9 +370,8 @@ void SaleProcedures::changePrice()
     const int row = currentLine();
     if (!g.text(row, PrescriptionType).isEmpty()) {
         m_station.ui().ReAlerta(QStringLiteral("Advertencia"),
-                                QStringLiteral("Sólo puede modificar PVP si no ha indicado la aportación"),
-                                QStringLiteral("Elimine la línea, pase el código de nuevo y modifique el PVP"),
-                                QString());
+            QStringLiteral("Sólo puede modificar PVP si no ha indicado la aportación"),
+            QStringLiteral("Elimine la línea, pase el código de nuevo y modifique el PVP"), QString());
         return;
     }
     const Money price = Money::fromText(askLine(36, row));
@@ -436,7 +436,7 @@ void SaleProcedures::writeSale(Money total, const DialogReply &answer)
     const QString dayName = TicketHeader::dayName(Clock::shortDateText());
     const QString header
         = TicketHeader::make(dayName, Clock::timeText(), total, Money::fromText(answer.first), answer.second);
-    const QByteArray headerRecord = RecordForm::formatRecord({RecordField::text(header)});
+    const QByteArray headerRecord = RecordForm::formatRecord({ RecordField::text(header) });
     QByteArray exportBytes = headerRecord;
     QByteArray ticketBytes = headerRecord;
     for (int r = 1; r <= lastRow(); ++r) {
@@ -450,22 +450,21 @@ void SaleProcedures::writeSale(Money total, const DialogReply &answer)
     const QString exportError = SaleFiles::appendRecords(m_files.exportPath(), exportBytes);
     if (!exportError.isEmpty()) {
         m_station.ui().ReAlerta(QStringLiteral("Venta sin cobrar"),
-                                QStringLiteral("No se puede escribir el archivo de ventas VenDido"), exportError,
-                                QStringLiteral("La venta sigue en pantalla: vuelva a cobrarla"));
+            QStringLiteral("No se puede escribir el archivo de ventas VenDido"), exportError,
+            QStringLiteral("La venta sigue en pantalla: vuelva a cobrarla"));
         return;
     }
     const QString ticketError = SaleFiles::appendRecords(m_files.ticketPath(dayName), ticketBytes);
     if (!ticketError.isEmpty()) {
         m_station.ui().ReAlerta(QStringLiteral("Venta cobrada sin ticket"),
-                                QStringLiteral("No se puede escribir el archivo de tickets del día"), ticketError,
-                                QStringLiteral("La venta está guardada para exportar a QualdoVisual"));
+            QStringLiteral("No se puede escribir el archivo de tickets del día"), ticketError,
+            QStringLiteral("La venta está guardada para exportar a QualdoVisual"));
     }
     // Only now that the sale is on disk twice may the saved copy go.
     const QString savedError = SafeFile::writeWhole(m_files.savedSalePath(), QByteArray(), true);
     if (!savedError.isEmpty()) {
         m_station.ui().ReAlerta(QStringLiteral("Venta cobrada"), QStringLiteral("No se puede vaciar VenTmp"),
-                                savedError,
-                                QStringLiteral("Si esta venta vuelve a aparecer al entrar en ventas, elimínela"));
+            savedError, QStringLiteral("Si esta venta vuelve a aparecer al entrar en ventas, elimínela"));
     }
 
     s.CurrentCip.clear();
@@ -498,8 +497,8 @@ void SaleProcedures::Option20()
     QString error;
     const QList<SaleFiles::SavedLine> saved = m_files.readSavedSale(&error);
     if (!error.isEmpty()) {
-        m_station.ui().ReAlerta(QStringLiteral("Venta guardada"), QStringLiteral("No se puede leer VenTmp"), error,
-                                QString());
+        m_station.ui().ReAlerta(
+            QStringLiteral("Venta guardada"), QStringLiteral("No se puede leer VenTmp"), error, QString());
     }
     for (const SaleFiles::SavedLine &line : saved) {
         const int row = g.rows();
@@ -539,8 +538,8 @@ void SaleProcedures::passDispensations()
     QString error;
     const QList<QByteArray> lines = m_files.readHandOver(&error);
     if (!error.isEmpty()) {
-        m_station.ui().ReAlerta(QStringLiteral("Dispensaciones"), QStringLiteral("No se puede leer Dispensado.txt"),
-                                error, QString());
+        m_station.ui().ReAlerta(
+            QStringLiteral("Dispensaciones"), QStringLiteral("No se puede leer Dispensado.txt"), error, QString());
         return;
     }
     if (lines.isEmpty())
@@ -559,7 +558,7 @@ void SaleProcedures::passDispensations()
             // pass into a sale.
             kept.append(line);
             notPassed.append(record.nationalCode + u' ' + record.description.trimmed() + QStringLiteral(" (")
-                             + QString::number(record.packs) + QStringLiteral(" env.)"));
+                + QString::number(record.packs) + QStringLiteral(" env.)"));
             continue;
         }
         const int row = lastRow();
@@ -585,20 +584,19 @@ void SaleProcedures::passDispensations()
     if (passed > 0) {
         const QString savedError = m_files.writeSavedSale(g);
         if (!savedError.isEmpty()) {
-            m_station.ui().ReAlerta(QStringLiteral("Dispensaciones"), QStringLiteral("No se puede guardar VenTmp"),
-                                    savedError, QString());
+            m_station.ui().ReAlerta(
+                QStringLiteral("Dispensaciones"), QStringLiteral("No se puede guardar VenTmp"), savedError, QString());
         }
     }
     const QString rewriteError = m_files.rewriteHandOver(kept);
     if (!rewriteError.isEmpty()) {
         m_station.ui().ReAlerta(QStringLiteral("Dispensaciones"), QStringLiteral("No se puede vaciar Dispensado.txt"),
-                                rewriteError,
-                                QStringLiteral("Estos envases volverán a pasar a ventas: elimine los repetidos"));
+            rewriteError, QStringLiteral("Estos envases volverán a pasar a ventas: elimine los repetidos"));
     }
     if (!notPassed.isEmpty()) {
         m_station.ui().ReAlerta(QStringLiteral("Envases sin pasar a ventas"), notPassed.join(u'\n'),
-                                QStringLiteral("No están en su base de datos.\nSiguen guardados en Dispensado.txt"),
-                                QStringLiteral("Pasarán a ventas cuando su código esté en la base de datos"));
+            QStringLiteral("No están en su base de datos.\nSiguen guardados en Dispensado.txt"),
+            QStringLiteral("Pasarán a ventas cuando su código esté en la base de datos"));
     }
 }
 
@@ -609,8 +607,7 @@ void SaleProcedures::Option21()
     const int last = lastRow();
     if (last >= 1 && g.text(last, PrescriptionType).isEmpty()) {
         m_station.ui().ReAlerta(QStringLiteral("Faltan Aportaciones"),
-                                QStringLiteral("Indique antes la aportación de estos productos"), QString(),
-                                QString());
+            QStringLiteral("Indique antes la aportación de estos productos"), QString(), QString());
         return;
     }
     // The grid goes to the e-prescription view: the sale must be on disk
@@ -618,7 +615,7 @@ void SaleProcedures::Option21()
     const QString error = m_files.writeSavedSale(g);
     if (!error.isEmpty()) {
         m_station.ui().ReAlerta(QStringLiteral("No se puede guardar la venta"), QStringLiteral("VenTmp"), error,
-                                QStringLiteral("La venta sigue en pantalla"));
+            QStringLiteral("La venta sigue en pantalla"));
         return;
     }
     s.control(QStringLiteral("CIPX")).text = QStringLiteral(" Teclee un CIP o lea la Tarjeta Sanitaria");
@@ -657,27 +654,27 @@ void SaleProcedures::showInSaleToolbar()
     auto &t = state().Toolbar1;
     for (int b = 11; b <= 18; ++b)
         t[b].visible = t[b].enabled = true;
-    for (int b : {20, 21}) {
+    for (int b : { 20, 21 }) {
         t[b].visible = true;
         t[b].enabled = false;
     }
-    for (int b : {19, 22, 23, 24, 25, 26})
+    for (int b : { 19, 22, 23, 24, 25, 26 })
         t[b].visible = false;
 }
 
 void SaleProcedures::showTypedToolbar()
 {
     auto &t = state().Toolbar1;
-    for (int b : {11, 12, 13, 14, 15, 16, 17, 18, 20, 21})
+    for (int b : { 11, 12, 13, 14, 15, 16, 17, 18, 20, 21 })
         t[b].visible = t[b].enabled = true;
-    for (int b : {19, 22, 23, 24, 25, 26})
+    for (int b : { 19, 22, 23, 24, 25, 26 })
         t[b].visible = false;
 }
 
 void SaleProcedures::showNoLineToolbar()
 {
     auto &t = state().Toolbar1;
-    for (int b : {19, 22, 23, 24, 25, 26})
+    for (int b : { 19, 22, 23, 24, 25, 26 })
         t[b].visible = t[b].enabled = true;
     for (int b = 11; b <= 18; ++b)
         t[b].visible = t[b].enabled = false;

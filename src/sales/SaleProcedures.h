@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/Money.h"
 #include "SaleFiles.h"
 #include "SaleProduct.h"
 #include "SaleSettings.h"
-#include "core/Money.h"
 #include "shell/StationState.h"
 
 #include <QString>

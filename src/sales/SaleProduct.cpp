@@ -1,43 +1,14 @@
 #include "SaleProduct.h"
 
-#include "SaleLine.h"
 #include "catalogue/CatalogueRecord.h"
 #include "catalogue/ExtendedRecord.h"
 #include "catalogue/ProductRecord.h"
 #include "core/BasicNumber.h"
+#include "SaleLine.h"
+#include "SaleNumbers.h"
 
-#include <cmath>
-
-namespace SaleNumbers {
-
-QString plainText(double value)
-{
-    if (value == 0 || !std::isfinite(value))
-        return QStringLiteral("0");
-    QString text = QString::number(value, 'g', 7);
-    if (text.contains(u'e')) {
-        // Too small or too large for plain digits at 7 significant places.
-        text = QString::number(value, 'f', 6);
-        while (text.contains(u'.') && (text.endsWith(u'0') || text.endsWith(u'.')))
-            text.chop(1);
-    }
-    return text;
-}
-
-Money moneyOf(double value)
-{
-    return Money::fromCents(std::isfinite(value) ? std::llround(value * 100.0) : 0);
-}
-
-QString plainText(Money amount)
-{
-    return basicNumberText(amount.toString());
-}
-
-} // namespace SaleNumbers
-
-SaleProduct SaleProduct::fromProductFiles(const ProductRecord &product, const ExtendedRecord &extended,
-                                          qint64 recordNumber)
+SaleProduct SaleProduct::fromProductFiles(
+    const ProductRecord &product, const ExtendedRecord &extended, qint64 recordNumber)
 {
     SaleProduct p;
     p.code = product.code();
@@ -130,7 +101,7 @@ QString SaleProduct::referenceFields() const
 {
     auto field = [](const QString &text) { return text.rightJustified(8, u' ', true); };
     return u'K' + field(basicNumberText(referencePriceText)) + field(SaleNumbers::plainText(r2))
-           + field(SaleNumbers::plainText(r4)) + field(r3) + field(r5) + field(lowerPriceSelector());
+        + field(SaleNumbers::plainText(r4)) + field(r3) + field(r5) + field(lowerPriceSelector());
 }
 
 qint64 SaleProduct::lineColor(Money price) const

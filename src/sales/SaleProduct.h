@@ -30,8 +30,8 @@ struct SaleProduct
     // back; 0 for a product read from the catalogue.
     qint64 recordNumber = 0;
 
-    static SaleProduct fromProductFiles(const ProductRecord &product, const ExtendedRecord &extended,
-                                        qint64 recordNumber);
+    static SaleProduct fromProductFiles(
+        const ProductRecord &product, const ExtendedRecord &extended, qint64 recordNumber);
     // The catalogue record read the way asignar reads it. A code below 150000
     // gets the contribution code "01".
     static SaleProduct fromCatalogue(const CatalogueRecord &record);
@@ -55,16 +55,3 @@ struct SaleProduct
     // R4 or R2, red above the reference price (red wins), else the default.
     qint64 lineColor(Money price) const;
 };
-
-namespace SaleNumbers {
-
-// A number as plain decimal text, the way the station writes a value it does
-// not format with two decimals: "11", "16.8", "-2.5" (at most 7 significant
-// digits, as a single-precision value carries).
-QString plainText(double value);
-// The cents nearest a single-precision price.
-Money moneyOf(double value);
-// A contribution the way the messages show it: "4", "9.16", "2.5".
-QString plainText(Money amount);
-
-} // namespace SaleNumbers

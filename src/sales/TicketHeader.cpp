@@ -11,8 +11,7 @@ QString make(const QString &dayName, const QString &time, Money total, Money til
 {
     const QString name = QString(client.toUpper() + u'<').left(39).leftJustified(39, u' ') + u'<';
     return QStringLiteral("<TICKET>P ") + dayName.leftJustified(10, u' ', true) + time.leftJustified(10, u' ', true)
-           + total.toString().rightJustified(10, u' ', true) + tillAmount.toString().rightJustified(10, u' ', true)
-           + name;
+        + total.toString().rightJustified(10, u' ', true) + tillAmount.toString().rightJustified(10, u' ', true) + name;
 }
 
 } // namespace TicketHeader

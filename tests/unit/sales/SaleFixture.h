@@ -1,13 +1,13 @@
 #pragma once
 
 #include "../catalogue/ProductFilesFixture.h"
-#include "StationFixture.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/CatalogueRecord.h"
 #include "core/Clock.h"
 #include "core/SafeFile.h"
 #include "sales/SaleLine.h"
 #include "sales/SaleProcedures.h"
+#include "StationFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,7 +26,7 @@ public:
         masInfoRows.append(state ? state->Grid1.row() : -1);
         return FakeUi::ReMasInfo(dialogMode, heading, text);
     }
-    void answer(const QString &first) { masInfoAnswers.enqueue(DialogReply{first, QString()}); }
+    void answer(const QString &first) { masInfoAnswers.enqueue(DialogReply { first, QString() }); }
 };
 
 // The station's numbered procedures as the counter sale and the product
@@ -54,7 +54,7 @@ using namespace ProductFilesFixture;
 
 inline Product make(const QString &code, const QString &name, const QString &pvp)
 {
-    Product p{code, name};
+    Product p { code, name };
     p.pvp = pvp.rightJustified(8, u' ');
     p.referencePrice = QString(9, u' ');
     return p;

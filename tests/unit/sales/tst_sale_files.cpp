@@ -110,7 +110,8 @@ void TestSaleFiles::leavingWithAnEmptyGridWritesAnEmptyVenTmp()
     QVERIFY(f.exists(kVenTmp));
     QCOMPARE(f.file(kVenTmp), QByteArray());
     QCOMPARE(f.state().caption, QStringLiteral("Receta electrónica SESCAM Castilla-La Mancha"));
-    QCOMPARE(f.state().control(QStringLiteral("CIPX")).text, QStringLiteral(" Teclee un CIP o lea la Tarjeta Sanitaria"));
+    QCOMPARE(
+        f.state().control(QStringLiteral("CIPX")).text, QStringLiteral(" Teclee un CIP o lea la Tarjeta Sanitaria"));
     const auto &t = f.state().Toolbar1;
     for (int b = 11; b <= 26; ++b)
         QVERIFY(!t[b].visible);
@@ -176,7 +177,7 @@ void TestSaleFiles::leavingQueriesTheLastPatient()
     QCOMPARE(f.state().CurrentCip, QStringLiteral("BBBB123456789012"));
     QCOMPARE(f.state().control(QStringLiteral("CIPX")).text, QStringLiteral("BBBB123456789012"));
     QVERIFY(f.state().Toolbar1[1].enabled);
-    QCOMPARE(f.router.calls, QStringList{QStringLiteral("Option1")});
+    QCOMPARE(f.router.calls, QStringList { QStringLiteral("Option1") });
     QCOMPARE(f.state().caption, QStringLiteral("Receta electrónica SESCAM Castilla-La Mancha"));
 }
 
@@ -265,9 +266,9 @@ void TestSaleFiles::dispensedPacksWithAllLinesTypedCanBeCharged()
     QVERIFY(f.state().Toolbar1[20].enabled);
     QVERIFY(f.state().Toolbar1[21].enabled);
     QCOMPARE(f.file(kDispensado), QByteArray());
-    f.ui.cobrarAnswers.enqueue({QStringLiteral("8.00"), QString()});
+    f.ui.cobrarAnswers.enqueue({ QStringLiteral("8.00"), QString() });
     f.key(Qt::Key_F10);
-    QCOMPARE(f.ui.cobrarTotals, QStringList{QStringLiteral("8.00")});
+    QCOMPARE(f.ui.cobrarTotals, QStringList { QStringLiteral("8.00") });
     QCOMPARE(f.lines(), 0);
 }
 
@@ -277,16 +278,14 @@ void TestSaleFiles::ticketHeader_data()
     QTest::addColumn<QString>("till");
     QTest::addColumn<QString>("header");
     const QString start = QStringLiteral("<TICKET>P 20071204  09:05:07       12.50");
-    QTest::newRow("no client") << "" << "12.50"
-                               << start + QStringLiteral("     12.50<") + QString(38, u' ') + u'<';
-    QTest::newRow("Ana Ruiz") << "Ana Ruiz" << "10"
-                              << start + QStringLiteral("     10.00ANA RUIZ<") + QString(30, u' ') + u'<';
-    QTest::newRow("long name cut")
-        << QStringLiteral("x").repeated(45) << "0"
-        << start + QStringLiteral("      0.00") + QStringLiteral("X").repeated(39) + u'<';
-    QTest::newRow("38 letters") << QStringLiteral("y").repeated(38) << "1"
-                                << start + QStringLiteral("      1.00") + QStringLiteral("Y").repeated(38)
-                                       + QStringLiteral("<<");
+    QTest::newRow("no client") << ""
+                               << "12.50" << start + QStringLiteral("     12.50<") + QString(38, u' ') + u'<';
+    QTest::newRow("Ana Ruiz") << "Ana Ruiz"
+                              << "10" << start + QStringLiteral("     10.00ANA RUIZ<") + QString(30, u' ') + u'<';
+    QTest::newRow("long name cut") << QStringLiteral("x").repeated(45) << "0"
+                                   << start + QStringLiteral("      0.00") + QStringLiteral("X").repeated(39) + u'<';
+    QTest::newRow("38 letters") << QStringLiteral("y").repeated(
+        38) << "1" << start + QStringLiteral("      1.00") + QStringLiteral("Y").repeated(38) + QStringLiteral("<<");
 }
 
 void TestSaleFiles::ticketHeader()
@@ -295,8 +294,8 @@ void TestSaleFiles::ticketHeader()
     QFETCH(QString, till);
     QFETCH(QString, header);
     QCOMPARE(TicketHeader::dayName(QStringLiteral("04/12/2007")), QStringLiteral("20071204"));
-    const QString made = TicketHeader::make(QStringLiteral("20071204"), QStringLiteral("09:05:07"),
-                                            Money::fromCents(1250), Money::fromText(till), client);
+    const QString made = TicketHeader::make(
+        QStringLiteral("20071204"), QStringLiteral("09:05:07"), Money::fromCents(1250), Money::fromText(till), client);
     QCOMPARE(made.size(), TicketHeader::kLength);
     QCOMPARE(made, header);
 }
@@ -339,9 +338,9 @@ void TestSaleFiles::chargingWritesTicketsAndVenDido()
     sellTwelveFifty(f);
     f.state().CurrentCip = QStringLiteral("BBBB123456789012");
     // Enter on an empty amount answers with the total.
-    f.ui.cobrarAnswers.enqueue({QStringLiteral("12.50"), QString()});
+    f.ui.cobrarAnswers.enqueue({ QStringLiteral("12.50"), QString() });
     f.key(Qt::Key_F10);
-    QCOMPARE(f.ui.cobrarTotals, QStringList{QStringLiteral("12.50")});
+    QCOMPARE(f.ui.cobrarTotals, QStringList { QStringLiteral("12.50") });
     QCOMPARE(f.state().control(QStringLiteral("Totales")).text, QStringLiteral("12.50"));
     QCOMPARE(f.state().DialogAnswer.first, QStringLiteral("12.50"));
     QVERIFY(f.exists(kTicketFile));
@@ -352,7 +351,7 @@ void TestSaleFiles::chargingWritesTicketsAndVenDido()
 
     Clock::setFixed(QDateTime(QDate(2026, 3, 15), QTime(10, 41, 0)));
     sellTwelveFifty(f);
-    f.ui.cobrarAnswers.enqueue({QStringLiteral("10"), QStringLiteral("Ana Ruiz")});
+    f.ui.cobrarAnswers.enqueue({ QStringLiteral("10"), QStringLiteral("Ana Ruiz") });
     f.key(Qt::Key_F10);
 
     QCOMPARE(f.file(kTicketFile), testData(QStringLiteral("expected/20260315.tk")));
@@ -363,14 +362,13 @@ void TestSaleFiles::chargingWritesTicketsAndVenDido()
     QCOMPARE(ticket.at(1).size(), 16);
     const QList<QStringList> exported = RecordForm::parseRecords(f.file(kVenDido));
     QCOMPARE(exported.at(1).size(), 17);
-    QCOMPARE(QFile::permissions(f.path(kVenDido)) & (QFile::ReadOther | QFile::ReadGroup),
-             QFile::Permissions());
+    QCOMPARE(QFile::permissions(f.path(kVenDido)) & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
 
     // The next day opens its own file.
     Clock::setFixed(QDateTime(QDate(2026, 3, 16), QTime(9, 0, 0)));
     f.add(QStringLiteral("700010"));
     f.key(Qt::Key_F1);
-    f.ui.cobrarAnswers.enqueue({QStringLiteral("10.00"), QString()});
+    f.ui.cobrarAnswers.enqueue({ QStringLiteral("10.00"), QString() });
     f.key(Qt::Key_F10);
     QVERIFY(f.file(QStringLiteral("\\datos\\tickets\\20260316.tk")).startsWith("\"<TICKET>P 20260316  09:00:00"));
     QCOMPARE(f.file(kTicketFile), testData(QStringLiteral("expected/20260315.tk")));
@@ -410,7 +408,7 @@ void TestSaleFiles::chargingKeepsTheSaleWhenVenDidoFails()
     sellTwelveFifty(f);
     f.put(kVenTmp, "\"saved\"\r\n");
     QVERIFY(QDir().mkpath(f.path(kVenDido)));
-    f.ui.cobrarAnswers.enqueue({QStringLiteral("12.50"), QString()});
+    f.ui.cobrarAnswers.enqueue({ QStringLiteral("12.50"), QString() });
     f.key(Qt::Key_F10);
     QCOMPARE(f.ui.lastAlert().alerta, QStringLiteral("Venta sin cobrar"));
     QCOMPARE(f.lines(), 2);

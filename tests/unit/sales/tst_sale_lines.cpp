@@ -49,9 +49,8 @@ void TestSaleLines::gridIsLaidOutForSales()
     SaleFixture f;
     f.start();
     QCOMPARE(f.state().SaleMode, QStringLiteral("VENTA"));
-    const QStringList headers{"C.N.",    "Descripción", "Dispensac ",  "Unid", "PVP", "PRef",
-                              "TipReceta", "Ap/Uni",     "Importe",     "",     "CIP", "    Apo",
-                              "Paciente", "DatosRE",     "DatosRefMax", "Documento"};
+    const QStringList headers { "C.N.", "Descripción", "Dispensac ", "Unid", "PVP", "PRef", "TipReceta", "Ap/Uni",
+        "Importe", "", "CIP", "    Apo", "Paciente", "DatosRE", "DatosRefMax", "Documento" };
     for (int c = 0; c < kColumns; ++c)
         QCOMPARE(f.cell(0, c), headers.at(c));
     QCOMPARE(f.grid().columnWidth(Code), 700 / 15);
@@ -83,17 +82,36 @@ void TestSaleLines::venderFillsTheLine_data()
     QTest::addColumn<QString>("label2");
     QTest::addColumn<QString>("label3");
 
-    QTest::newRow("plain") << "700010" << "ACTIVO NORMAL 10 " << "10.00" << "" << "  "
-                           << "K       0       0       0    R3C0  GR0001        " << kDefaultColor << "" << "";
+    QTest::newRow("plain") << "700010"
+                           << "ACTIVO NORMAL 10 "
+                           << "10.00"
+                           << ""
+                           << "  "
+                           << "K       0       0       0    R3C0  GR0001        " << kDefaultColor << ""
+                           << "";
     // Above the reference price: red wins over the blue of R2 and R4; R4 is
     // the lower of the two positive prices.
-    QTest::newRow("above reference") << "700060" << "SOBRE REFERENCIA " << "22.90" << "14.50" << "  "
+    QTest::newRow("above reference") << "700060"
+                                     << "SOBRE REFERENCIA "
+                                     << "22.90"
+                                     << "14.50"
+                                     << "  "
                                      << "K    14.5    16.8    14.5    R3C0  GR0001       3" << kRed << "14.50"
                                      << "14.50";
-    QTest::newRow("above R2") << "700100" << "SOBRE MENOR " << "12.00" << "" << "  "
-                              << "K       0      11       0    R3C0  GR0001       1" << kBlue << "" << "11.00";
-    QTest::newRow("excluded") << "700020" << "EXCLUIDO " << "6.75" << "" << "01"
-                              << "K       0       0       0    R3C0  GR0001        " << kDefaultColor << "" << "";
+    QTest::newRow("above R2") << "700100"
+                              << "SOBRE MENOR "
+                              << "12.00"
+                              << ""
+                              << "  "
+                              << "K       0      11       0    R3C0  GR0001       1" << kBlue << ""
+                              << "11.00";
+    QTest::newRow("excluded") << "700020"
+                              << "EXCLUIDO "
+                              << "6.75"
+                              << ""
+                              << "01"
+                              << "K       0       0       0    R3C0  GR0001        " << kDefaultColor << ""
+                              << "";
 }
 
 void TestSaleLines::venderFillsTheLine()
@@ -154,7 +172,7 @@ void TestSaleLines::venderAddsNothing()
     QCOMPARE(f.lines(), 0);
     // Nothing in the grid after an add that found nothing: the tools show.
     const auto &t = f.state().Toolbar1;
-    for (int b : {19, 22, 23, 24, 25, 26})
+    for (int b : { 19, 22, 23, 24, 25, 26 })
         QVERIFY(t[b].visible && t[b].enabled);
     for (int b = 11; b <= 18; ++b)
         QVERIFY(!t[b].visible && !t[b].enabled);
@@ -177,15 +195,51 @@ void TestSaleLines::dispensingCondition_data()
     QTest::addColumn<QString>("visa75");
     QTest::addColumn<QString>("withoutContribution");
     QTest::addColumn<QString>("condition");
-    QTest::newRow("R") << "R" << " " << " " << " " << "Receta";
-    QTest::newRow("A") << "A" << " " << " " << " " << "Psicotropo";
-    QTest::newRow("P") << "P" << " " << " " << " " << "Psicotropo";
-    QTest::newRow("E") << "E" << " " << " " << " " << "Estupefaciente";
-    QTest::newRow("C") << "C" << " " << " " << " " << "ECM";
-    QTest::newRow("other letter") << "X" << " " << " " << " " << "X";
-    QTest::newRow("visa") << "R" << "V" << " " << " " << "Visado";
-    QTest::newRow("visa 75 after visa") << "R" << "V" << "7" << " " << "Visa.75";
-    QTest::newRow("without contribution last") << "E" << "V" << "7" << "0" << "Visa.S/Aportacion";
+    QTest::newRow("R") << "R"
+                       << " "
+                       << " "
+                       << " "
+                       << "Receta";
+    QTest::newRow("A") << "A"
+                       << " "
+                       << " "
+                       << " "
+                       << "Psicotropo";
+    QTest::newRow("P") << "P"
+                       << " "
+                       << " "
+                       << " "
+                       << "Psicotropo";
+    QTest::newRow("E") << "E"
+                       << " "
+                       << " "
+                       << " "
+                       << "Estupefaciente";
+    QTest::newRow("C") << "C"
+                       << " "
+                       << " "
+                       << " "
+                       << "ECM";
+    QTest::newRow("other letter") << "X"
+                                  << " "
+                                  << " "
+                                  << " "
+                                  << "X";
+    QTest::newRow("visa") << "R"
+                          << "V"
+                          << " "
+                          << " "
+                          << "Visado";
+    QTest::newRow("visa 75 after visa") << "R"
+                                        << "V"
+                                        << "7"
+                                        << " "
+                                        << "Visa.75";
+    QTest::newRow("without contribution last") << "E"
+                                               << "V"
+                                               << "7"
+                                               << "0"
+                                               << "Visa.S/Aportacion";
 }
 
 void TestSaleLines::dispensingCondition()
@@ -239,8 +293,10 @@ void TestSaleLines::genericProductsAskTheirPrice_data()
 {
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("units");
-    QTest::newRow("G*") << "700070" << "1";
-    QTest::newRow("G*P") << "700080" << "-1";
+    QTest::newRow("G*") << "700070"
+                        << "1";
+    QTest::newRow("G*P") << "700080"
+                         << "-1";
 }
 
 void TestSaleLines::genericProductsAskTheirPrice()
@@ -262,24 +318,23 @@ void TestSaleLines::genericProductsAskTheirPrice()
 void TestSaleLines::catalogueModeReadsTheCatalogue()
 {
     SaleFixture f;
-    auto record = [](const char *code, const char *pharmacy, const char *name, const char *cost, const char *pvp,
-                     char vat) {
-        CatalogueRecord r;
-        r.setField(1, 6, code);
-        r.setField(7, 27, pharmacy);
-        r.setField(44, 30, name);
-        r.setField(74, 8, cost);
-        r.setField(82, 8, pvp);
-        r.setField(90, 1, QByteArray(1, vat));
-        r.setField(91, 1, "M");
-        return r.fileLine();
-    };
+    auto record
+        = [](const char *code, const char *pharmacy, const char *name, const char *cost, const char *pvp, char vat) {
+              CatalogueRecord r;
+              r.setField(1, 6, code);
+              r.setField(7, 27, pharmacy);
+              r.setField(44, 30, name);
+              r.setField(74, 8, cost);
+              r.setField(82, 8, pvp);
+              r.setField(90, 1, QByteArray(1, vat));
+              r.setField(91, 1, "M");
+              return r.fileLine();
+          };
     // type, contribution, reference price, R4, R2, visa-75, visa, without contribution
     const QByteArray catalogue = record("123456", "R1A", "CATALOGO BAJO", "    1.00", "    2.00", '1')
-                                 + record("600009", "R  ", "SIN PVP  NI REGLA", "    1.00", "    0.00", '9')
-                                 + record("654321", "R  ", "POR REGLA", "   10.00", "    0.00", '1')
-                                 + record("712786", "R    14.50  12.00  13.00 V ", "CATALOGO  UNO", "   10.00",
-                                          "   20.00", '1');
+        + record("600009", "R  ", "SIN PVP  NI REGLA", "    1.00", "    0.00", '9')
+        + record("654321", "R  ", "POR REGLA", "   10.00", "    0.00", '1')
+        + record("712786", "R    14.50  12.00  13.00 V ", "CATALOGO  UNO", "   10.00", "   20.00", '1');
     f.home.write(QStringLiteral("catalogo/catalogo.txt"), catalogue);
     f.home.write(QStringLiteral("catalogo/cargos.txt"), "5,0\r\n\"M\",\"0\",\"20\"\r\n");
     f.catalogue.loadCatalogue();
@@ -327,31 +382,111 @@ void TestSaleLines::contributionRules_data()
     QTest::addColumn<QString>("alertSecondText");
 
     const int f1 = Qt::Key_F1, f2 = Qt::Key_F2, f3 = Qt::Key_F3, f4 = Qt::Key_F4, f5 = Qt::Key_F5;
-    QTest::newRow("F1 free") << "700010" << f1 << "" << "F1-Libre" << "10.00" << "" << "";
-    QTest::newRow("F2 active") << "700010" << f2 << "" << "F2-Activ" << "4.00" << "" << "";
-    QTest::newRow("F3 mutual") << "700010" << f3 << "" << "F3-Mutu" << "3.00" << "" << "";
-    QTest::newRow("F4 pensioner") << "700010" << f4 << "" << "F4-Pens" << "0.00" << "" << "";
-    QTest::newRow("Exo on F2") << "700020" << f2 << "" << "F2-Activ" << "6.75" << "Exo" << "";
-    QTest::newRow("Exo on F4") << "700020" << f4 << "" << "F4-Pens" << "6.75" << "Exo" << "";
-    QTest::newRow("Red capped at 40.00") << "700030" << f2 << "" << "F2-Activ" << "2.64" << "Red" << "";
-    QTest::newRow("Red at 20.00") << "700040" << f2 << "" << "F2-Activ" << "2.00" << "Red" << "";
-    QTest::newRow("Red on F3") << "700040" << f3 << "" << "F3-Mutu" << "2.00" << "Red" << "";
-    QTest::newRow("Red on F4") << "700030" << f4 << "" << "F4-Pens" << "0.00" << "Red" << "";
-    QTest::newRow("s/a on F2") << "700050" << f2 << "" << "F2-Activ" << "0.00" << "s/a" << "";
-    QTest::newRow("s/a on F3") << "700050" << f3 << "" << "F3-Mutu" << "0.00" << "s/a" << "";
-    QTest::newRow("no s/a on F4") << "700050" << f4 << "" << "F4-Pens" << "0.00" << "" << "";
-    QTest::newRow("red line on F1") << "700060" << f1 << "" << "F1-Libre" << "22.90" << "" << "";
-    QTest::newRow("red line on F2")
-        << "700060" << f2 << "" << "F5" << "9.16" << "A/E"
-        << "Si no toma ninguna acción lo vende con aportación especial de 9.16 €";
-    QTest::newRow("red line on F4")
-        << "700060" << f4 << "" << "F5" << "0.00" << "A/E"
-        << "Si no toma ninguna acción lo vende con aportación especial de 0 €";
-    QTest::newRow("F5 50 %") << "700010" << f5 << "50" << "F5-Espe" << "5.00" << "A/E" << "";
-    QTest::newRow("F5 2K") << "700010" << f5 << "2K" << "F5-Espe" << "2.00" << "A/E" << "";
-    QTest::newRow("F5 2k") << "700010" << f5 << "2k" << "F5-Espe" << "2.00" << "A/E" << "";
-    QTest::newRow("F5 cancelled") << "700010" << f5 << "" << "F5-Espe" << "0.00" << "A/E" << "";
-    QTest::newRow("F5 on a red line") << "700060" << f5 << "10" << "F5-Espe" << "2.29" << "A/E" << "";
+    QTest::newRow("F1 free") << "700010" << f1 << ""
+                             << "F1-Libre"
+                             << "10.00"
+                             << ""
+                             << "";
+    QTest::newRow("F2 active") << "700010" << f2 << ""
+                               << "F2-Activ"
+                               << "4.00"
+                               << ""
+                               << "";
+    QTest::newRow("F3 mutual") << "700010" << f3 << ""
+                               << "F3-Mutu"
+                               << "3.00"
+                               << ""
+                               << "";
+    QTest::newRow("F4 pensioner") << "700010" << f4 << ""
+                                  << "F4-Pens"
+                                  << "0.00"
+                                  << ""
+                                  << "";
+    QTest::newRow("Exo on F2") << "700020" << f2 << ""
+                               << "F2-Activ"
+                               << "6.75"
+                               << "Exo"
+                               << "";
+    QTest::newRow("Exo on F4") << "700020" << f4 << ""
+                               << "F4-Pens"
+                               << "6.75"
+                               << "Exo"
+                               << "";
+    QTest::newRow("Red capped at 40.00") << "700030" << f2 << ""
+                                         << "F2-Activ"
+                                         << "2.64"
+                                         << "Red"
+                                         << "";
+    QTest::newRow("Red at 20.00") << "700040" << f2 << ""
+                                  << "F2-Activ"
+                                  << "2.00"
+                                  << "Red"
+                                  << "";
+    QTest::newRow("Red on F3") << "700040" << f3 << ""
+                               << "F3-Mutu"
+                               << "2.00"
+                               << "Red"
+                               << "";
+    QTest::newRow("Red on F4") << "700030" << f4 << ""
+                               << "F4-Pens"
+                               << "0.00"
+                               << "Red"
+                               << "";
+    QTest::newRow("s/a on F2") << "700050" << f2 << ""
+                               << "F2-Activ"
+                               << "0.00"
+                               << "s/a"
+                               << "";
+    QTest::newRow("s/a on F3") << "700050" << f3 << ""
+                               << "F3-Mutu"
+                               << "0.00"
+                               << "s/a"
+                               << "";
+    QTest::newRow("no s/a on F4") << "700050" << f4 << ""
+                                  << "F4-Pens"
+                                  << "0.00"
+                                  << ""
+                                  << "";
+    QTest::newRow("red line on F1") << "700060" << f1 << ""
+                                    << "F1-Libre"
+                                    << "22.90"
+                                    << ""
+                                    << "";
+    QTest::newRow("red line on F2") << "700060" << f2 << ""
+                                    << "F5"
+                                    << "9.16"
+                                    << "A/E"
+                                    << "Si no toma ninguna acción lo vende con aportación especial de 9.16 €";
+    QTest::newRow("red line on F4") << "700060" << f4 << ""
+                                    << "F5"
+                                    << "0.00"
+                                    << "A/E"
+                                    << "Si no toma ninguna acción lo vende con aportación especial de 0 €";
+    QTest::newRow("F5 50 %") << "700010" << f5 << "50"
+                             << "F5-Espe"
+                             << "5.00"
+                             << "A/E"
+                             << "";
+    QTest::newRow("F5 2K") << "700010" << f5 << "2K"
+                           << "F5-Espe"
+                           << "2.00"
+                           << "A/E"
+                           << "";
+    QTest::newRow("F5 2k") << "700010" << f5 << "2k"
+                           << "F5-Espe"
+                           << "2.00"
+                           << "A/E"
+                           << "";
+    QTest::newRow("F5 cancelled") << "700010" << f5 << ""
+                                  << "F5-Espe"
+                                  << "0.00"
+                                  << "A/E"
+                                  << "";
+    QTest::newRow("F5 on a red line") << "700060" << f5 << "10"
+                                      << "F5-Espe"
+                                      << "2.29"
+                                      << "A/E"
+                                      << "";
 }
 
 void TestSaleLines::contributionRules()
@@ -401,12 +536,21 @@ void TestSaleLines::contributionFiguresComeFromSettings_data()
     QTest::addColumn<QString>("activeOn1000");
     QTest::addColumn<QString>("mutualOn1000");
     QTest::addColumn<QString>("reducedOn4000");
-    QTest::newRow("no section") << QByteArray() << "4.00" << "3.00" << "2.64";
+    QTest::newRow("no section") << QByteArray() << "4.00"
+                                << "3.00"
+                                << "2.64";
     QTest::newRow("changed law") << QByteArray("[sales]\nactive_percent=50\nmutual_percent=25\n"
                                                "reduced_percent=10\nreduced_cap=4.24\n")
-                                 << "5.00" << "2.50" << "4.00";
+                                 << "5.00"
+                                 << "2.50"
+                                 << "4.00";
+    QTest::newRow("with comments") << QByteArray("[sales]\nactive_percent=50    ; F2\nreduced_cap=3.00 ; cap\n")
+                                   << "5.00"
+                                   << "3.00"
+                                   << "3.00";
     QTest::newRow("unreadable values keep the defaults")
-        << QByteArray("[sales]\nactive_percent=mucho\nmutual_percent=-5\nreduced_cap=2,64\n") << "4.00" << "3.00"
+        << QByteArray("[sales]\nactive_percent=mucho\nmutual_percent=-5\nreduced_cap=2,64\n") << "4.00"
+        << "3.00"
         << "2.64";
 }
 
@@ -545,9 +689,18 @@ void TestSaleLines::changeOfContribution_data()
     QTest::addColumn<QString>("type");
     QTest::addColumn<QString>("contribution");
     QTest::addColumn<QString>("amount");
-    QTest::newRow("percent") << "25" << "F5-Espe" << "2.50" << "5.00";
-    QTest::newRow("fixed") << "1.5K" << "F5-Espe" << "1.50" << "3.00";
-    QTest::newRow("cancelled") << "" << "F2-Activ" << "4.00" << "8.00";
+    QTest::newRow("percent") << "25"
+                             << "F5-Espe"
+                             << "2.50"
+                             << "5.00";
+    QTest::newRow("fixed") << "1.5K"
+                           << "F5-Espe"
+                           << "1.50"
+                           << "3.00";
+    QTest::newRow("cancelled") << ""
+                               << "F2-Activ"
+                               << "4.00"
+                               << "8.00";
 }
 
 void TestSaleLines::changeOfContribution()
@@ -574,10 +727,14 @@ void TestSaleLines::changeOfPrice_data()
 {
     QTest::addColumn<QString>("answer");
     QTest::addColumn<QString>("pvp");
-    QTest::newRow("new price") << "7.5" << "7.50";
-    QTest::newRow("zero") << "0" << "10.00";
-    QTest::newRow("negative") << "-3" << "10.00";
-    QTest::newRow("cancelled") << "" << "10.00";
+    QTest::newRow("new price") << "7.5"
+                               << "7.50";
+    QTest::newRow("zero") << "0"
+                          << "10.00";
+    QTest::newRow("negative") << "-3"
+                              << "10.00";
+    QTest::newRow("cancelled") << ""
+                               << "10.00";
 }
 
 void TestSaleLines::changeOfPrice()
@@ -673,9 +830,12 @@ void TestSaleLines::disabledFunctionIsRefused_data()
     QTest::addColumn<int>("function");
     QTest::addColumn<QString>("toolTip");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("F10 before a type") << 10 << "Totalizar Cuenta" << "F10-Total";
-    QTest::newRow("F11 before a type") << 11 << "Receta Electrónica" << "F11-RElec";
-    QTest::newRow("hidden Manual") << 9 << "Manual de QUALDOmini" << "&Manual";
+    QTest::newRow("F10 before a type") << 10 << "Totalizar Cuenta"
+                                       << "F10-Total";
+    QTest::newRow("F11 before a type") << 11 << "Receta Electrónica"
+                                       << "F11-RElec";
+    QTest::newRow("hidden Manual") << 9 << "Manual de QUALDOmini"
+                                   << "&Manual";
 }
 
 void TestSaleLines::disabledFunctionIsRefused()
@@ -711,24 +871,24 @@ void TestSaleLines::toolbarStates()
         return true;
     };
     // Entering with nothing to sell.
-    QVERIFY(shown({19, 22, 23, 24, 25, 26}, true, true));
-    QVERIFY(shown({11, 12, 13, 14, 15, 16, 17, 18}, false, false));
+    QVERIFY(shown({ 19, 22, 23, 24, 25, 26 }, true, true));
+    QVERIFY(shown({ 11, 12, 13, 14, 15, 16, 17, 18 }, false, false));
     QVERIFY(!t[20].visible);
     QVERIFY(!t[1].visible && !t[10].visible);
 
     f.add(QStringLiteral("700010"));
-    QVERIFY(shown({11, 12, 13, 14, 15, 16, 17, 18}, true, true));
-    QVERIFY(shown({20, 21}, true, false));
+    QVERIFY(shown({ 11, 12, 13, 14, 15, 16, 17, 18 }, true, true));
+    QVERIFY(shown({ 20, 21 }, true, false));
     QVERIFY(!t[19].visible && !t[22].visible && !t[26].visible);
 
     f.key(Qt::Key_F2);
-    QVERIFY(shown({11, 12, 13, 14, 15, 16, 17, 18, 20, 21}, true, true));
+    QVERIFY(shown({ 11, 12, 13, 14, 15, 16, 17, 18, 20, 21 }, true, true));
     QVERIFY(!t[19].visible && !t[22].visible && !t[26].visible);
 
-    f.ui.cobrarAnswers.enqueue({QStringLiteral("4.00"), QString()});
+    f.ui.cobrarAnswers.enqueue({ QStringLiteral("4.00"), QString() });
     f.key(Qt::Key_F10);
-    QVERIFY(shown({22, 23, 24, 25, 26}, true, true));
-    QVERIFY(shown({11, 12, 13, 14, 15, 16, 17, 18, 19, 21}, false, false));
+    QVERIFY(shown({ 22, 23, 24, 25, 26 }, true, true));
+    QVERIFY(shown({ 11, 12, 13, 14, 15, 16, 17, 18, 19, 21 }, false, false));
     QVERIFY(!t[20].visible);
 }
 
