@@ -3,6 +3,7 @@
 #include "catalogue/Catalogue.h"
 #include "catalogue/CatalogueProcedures.h"
 #include "recas/RecasProcedures.h"
+#include "sales/SaleProcedures.h"
 #include "shell/StationLogic.h"
 
 ProcedureRouter::ProcedureRouter() = default;
@@ -14,6 +15,7 @@ void ProcedureRouter::attach(StationLogic &station)
     m_catalogue = std::make_unique<Catalogue>(station.paths());
     m_catalogueProcedures = std::make_unique<CatalogueProcedures>(station, *m_catalogue);
     m_recas = std::make_unique<RecasProcedures>(station);
+    m_sales = std::make_unique<SaleProcedures>(station, *m_catalogue);
 }
 
 void ProcedureRouter::Option1()
@@ -89,4 +91,32 @@ void ProcedureRouter::ReCatalogo()
         return;
     m_catalogueProcedures->LeerCatalogo();
     m_catalogue->openCatalogueFile();
+}
+
+void ProcedureRouter::Option20()
+{
+    if (m_sales)
+        m_sales->Option20();
+}
+
+void ProcedureRouter::Option21()
+{
+    if (m_sales)
+        m_sales->Option21();
+}
+
+void ProcedureRouter::funcionesVenta(int function)
+{
+    if (m_sales)
+        m_sales->funcionesVenta(function);
+}
+
+bool ProcedureRouter::VENDER(const QString &code)
+{
+    return m_sales && m_sales->VENDER(code);
+}
+
+bool ProcedureRouter::saleKey(int key, const QString &text)
+{
+    return m_sales && m_sales->saleKey(key, text);
 }

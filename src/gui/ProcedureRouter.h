@@ -6,6 +6,7 @@
 
 class RecasProcedures;
 class Catalogue;
+class SaleProcedures;
 class CatalogueProcedures;
 class StationLogic;
 
@@ -38,9 +39,18 @@ public:
     QString buscarnombre(const QString &text) override;
     void ReCatalogo() override;
 
+    // The counter sale.
+    SaleProcedures &sales() { return *m_sales; }
+    void Option20() override;
+    void Option21() override;
+    void funcionesVenta(int function) override;
+    bool VENDER(const QString &code) override;
+    bool saleKey(int key, const QString &text) override;
+
 private:
     StationLogic *m_station = nullptr;
     std::unique_ptr<Catalogue> m_catalogue;
     std::unique_ptr<CatalogueProcedures> m_catalogueProcedures;
     std::unique_ptr<RecasProcedures> m_recas;
+    std::unique_ptr<SaleProcedures> m_sales;
 };

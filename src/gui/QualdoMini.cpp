@@ -42,6 +42,7 @@ QualdoMini::QualdoMini(StationLogic &station, QWidget *parent)
     buildMenus();
     buildToolbar();
     buildCentre();
+    buildSaleTotals();
 
     // Every key comes to the window: no child takes the focus.
     const QList<QWidget *> children = findChildren<QWidget *>();
@@ -236,6 +237,39 @@ void QualdoMini::buildCentre()
 
     for (const char16_t *hiddenFrame : {u"logo", u"SumaT"})
         addFrame(QString::fromUtf16(hiddenFrame), centre)->hide();
+}
+
+void QualdoMini::buildSaleTotals()
+{
+    // The sale's totals frame sits right under the grid: the first row of the
+    // open block, the total, and the reference and lower prices of the line
+    // just added.
+    auto *sumaT = centralWidget()->findChild<QFrame *>(QStringLiteral("SumaT"));
+    auto *layout = qobject_cast<QVBoxLayout *>(centralWidget()->layout());
+    if (!sumaT || !layout)
+        return;
+    layout->insertWidget(layout->indexOf(m_grid1) + 1, sumaT);
+    auto *row = new QHBoxLayout(sumaT);
+    row->setContentsMargins(4, 2, 4, 2);
+    auto addPair = [this, sumaT, row](const QString &caption, const QString &name) {
+        auto *label = new QLabel(caption, sumaT);
+        label->setObjectName(name + QStringLiteral("Caption"));
+        row->addWidget(label);
+        QLabel *value = addLabel(name, sumaT);
+        value->setMinimumWidth(60);
+        row->addWidget(value);
+    };
+    addPair(QStringLiteral("P.Ref.:"), QStringLiteral("Label10(2)"));
+    addPair(QStringLiteral("P.Menor:"), QStringLiteral("Label10(3)"));
+    addPair(QStringLiteral("Desde línea:"), QStringLiteral("Desde"));
+    row->addStretch(1);
+    addPair(QStringLiteral("Total:"), QStringLiteral("Totales"));
+    auto *totales = sumaT->findChild<QLabel *>(QStringLiteral("Totales"));
+    QFont big = totales->font();
+    big.setBold(true);
+    big.setPointSizeF(big.pointSizeF() * 1.4);
+    totales->setFont(big);
+    totales->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
 void QualdoMini::bindList(QListWidget *widget, const ListBox &list)

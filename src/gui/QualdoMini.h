@@ -34,6 +34,7 @@ private:
     void buildMenus();
     void buildToolbar();
     void buildCentre();
+    void buildSaleTotals();
     QLabel *addLabel(const QString &name, QWidget *parent);
     QListWidget *addList(const QString &name, QWidget *parent);
     void bindList(QListWidget *widget, const ListBox &list);

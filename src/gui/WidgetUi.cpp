@@ -5,6 +5,7 @@
 #include "ReAlerta.h"
 #include "ReConecta.h"
 #include "ReBuscar.h"
+#include "ReCobrar.h"
 #include "ReExpandir.h"
 #include "ReMasInfo.h"
 #include "ReMedico.h"
@@ -165,4 +166,12 @@ void WidgetUi::loadingNotice(const QString &title, int percent)
     // repaint themselves.
     if (opening)
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+DialogReply WidgetUi::ReCobrar(const QString &importe)
+{
+    ::ReCobrar dialog(Money::fromText(importe), m_window);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.answer();
 }

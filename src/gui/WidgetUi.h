@@ -34,6 +34,7 @@ public:
     void refresh() override;
     DialogReply ReBuscar(const QString &texto, const QStringList &entries) override;
     void loadingNotice(const QString &title, int percent) override;
+    DialogReply ReCobrar(const QString &importe) override;
 
 private:
     StationLogic *m_station = nullptr;

@@ -36,6 +36,15 @@ public:
         Q_UNUSED(code);
         return false;
     }
+    // The sale keys on the grid: "+" and "-" add and take a unit of the
+    // current line, Escape removes the last line. False when the key is not a
+    // sale key now (no line to act on), so that it is typed as usual.
+    virtual bool saleKey(int key, const QString &text)
+    {
+        Q_UNUSED(key);
+        Q_UNUSED(text);
+        return false;
+    }
 
     // Product data.
     virtual void OpenProductFiles() {}

@@ -70,4 +70,13 @@ public:
 
     // The own-prices window, modal; it saves cargos.txt.
     virtual void ReMiCatalogo() {}
+
+    // The charging window for a sale of the total given (two decimals): the
+    // amount put into the till and the client who owes the rest; both empty
+    // when the pharmacist cancels.
+    virtual DialogReply ReCobrar(const QString &importe)
+    {
+        Q_UNUSED(importe);
+        return {};
+    }
 };

@@ -58,3 +58,9 @@ void FakeUi::ReMiCatalogo()
     if (onMiCatalogo)
         onMiCatalogo();
 }
+
+DialogReply FakeUi::ReCobrar(const QString &importe)
+{
+    cobrarTotals.append(importe);
+    return cobrarAnswers.isEmpty() ? DialogReply{} : cobrarAnswers.dequeue();
+}

@@ -54,6 +54,9 @@ public:
     // Title and percent of each loading notice update (-1: closed).
     QList<QPair<QString, int>> loadingNotices;
     int miCatalogoCount = 0;
+    // The totals the charging window was opened with, and its queued answers.
+    QStringList cobrarTotals;
+    QQueue<DialogReply> cobrarAnswers;
 
     // Queued answers; an empty queue answers "cancelled".
     QQueue<DialogReply> masInfoAnswers;
@@ -85,4 +88,5 @@ public:
     DialogReply ReBuscar(const QString &texto, const QStringList &entries) override;
     void loadingNotice(const QString &title, int percent) override { loadingNotices.append({title, percent}); }
     void ReMiCatalogo() override;
+    DialogReply ReCobrar(const QString &importe) override;
 };

@@ -1,0 +1,694 @@
+#include "SaleProcedures.h"
+
+#include "catalogue/Catalogue.h"
+#include "catalogue/ProductRecord.h"
+#include "core/BasicNumber.h"
+#include "core/Clock.h"
+#include "core/RecordForm.h"
+#include "core/SafeFile.h"
+#include "core/TextCodec.h"
+#include "SaleLine.h"
+#include "SaleNumbers.h"
+#include "shell/HandOverRecord.h"
+#include "shell/StationLogic.h"
+#include "shell/Ui.h"
+#include "TicketHeader.h"
+
+#include <QScopeGuard>
+
+namespace {
+
+using namespace SaleLine;
+
+const QString kVenta = QStringLiteral("VENTA");
+const QString kDesde = QStringLiteral("Desde");
+const QString kTotales = QStringLiteral("Totales");
+
+// The sale toolbar button of a sale function.
+int buttonOf(int function)
+{
+    return function + 10;
+}
+
+} // namespace
+
+SaleProcedures::SaleProcedures(StationLogic &station, Catalogue &catalogue)
+    : m_station(station)
+    , m_catalogue(catalogue)
+    , m_files(station.paths())
+    , m_settings(SaleSettings::load(station.paths().program(QStringLiteral("station.ini"))))
+{
+}
+
+StationState &SaleProcedures::state()
+{
+    return m_station.state();
+}
+
+int SaleProcedures::lastRow()
+{
+    return state().Grid1.rows() - 1;
+}
+
+int SaleProcedures::currentLine()
+{
+    const int row = state().Grid1.row();
+    return row >= 1 && row <= lastRow() ? row : lastRow();
+}
+
+// ----- Adding a line
+
+std::optional<SaleProduct> SaleProcedures::asignar(const QString &code)
+{
+    const qint64 n = m_catalogue.FindCatalogueEntry(code);
+    if (n < 1 || !m_catalogue.ReadCatalogueRecord(n))
+        return std::nullopt;
+    m_catalogue.EffectivePrice();
+    return SaleProduct::fromCatalogue(m_catalogue.record());
+}
+
+std::optional<SaleProduct> SaleProcedures::lookUp(const QString &code)
+{
+    if (state().StationMode == 4)
+        return asignar(code);
+    const std::optional<ProductFiles::Product> found = m_catalogue.findProduct(code);
+    if (!found)
+        return std::nullopt;
+    return SaleProduct::fromProductFiles(found->product, found->extended, found->recordNumber);
+}
+
+bool SaleProcedures::VENDER(const QString &code)
+{
+    StationState &s = state();
+    std::optional<SaleProduct> product;
+    if (code.size() == 6)
+        product = lookUp(code);
+    if (!product || product->code != code || product->lineName().trimmed().isEmpty()) {
+        if (lastRow() < 1)
+            showNoLineToolbar();
+        return false;
+    }
+
+    GridTable &g = s.Grid1;
+    const int row = g.rows();
+    g.setRows(row + 1);
+    g.setRow(row);
+    const QString name = product->lineName();
+    g.setText(row, Code, product->code);
+    g.setText(row, Description, name);
+    g.setText(row, Condition, product->dispensingCondition());
+    g.setText(row, ContributionCode, product->contributionCode);
+    g.setText(row, Units, QStringLiteral("1"));
+
+    Money price = product->pvp();
+    if (price.isZero()) {
+        price = Money::fromText(askLine(36, row));
+        // In catalogue-only mode no product file is open: the price holds
+        // for this line only.
+        if (product->recordNumber > 0 && price > Money())
+            storePrice(*product, price);
+    }
+
+    g.setText(row, Pvp, price.toString());
+    g.setText(row, ReferenceFields, product->referenceFields());
+    const Money r1 = product->r1();
+    g.setText(row, ReferencePrice, r1 > Money() ? r1.toString() : QString());
+    const qint64 color = product->lineColor(price);
+    for (int c = Code; c <= Mark; ++c)
+        g.setForeColor(row, c, color);
+
+    s.control(QStringLiteral("Label10(2)")).text = r1 > Money() ? r1.toString() : QString();
+    const Money lower = SaleNumbers::moneyOf(product->lowerPrice());
+    s.control(QStringLiteral("Label10(3)")).text = lower > Money() ? lower.toString() : QString();
+
+    s.EntryBuffer.clear();
+    s.control(QStringLiteral("Label2")).text.clear();
+    s.control(QStringLiteral("EntDatos")).visible = false;
+    showInSaleToolbar();
+
+    // Generic products: "G*P" takes one unit back, and every "G*" is sold
+    // at the price the pharmacist types.
+    if (name.contains(QStringLiteral("G*P")))
+        g.setText(row, Units, QStringLiteral("-1"));
+    if (name.contains(QStringLiteral("G*")))
+        funcionesVenta(8);
+    return true;
+}
+
+void SaleProcedures::storePrice(const SaleProduct &product, Money price)
+{
+    const QByteArray text = price.toString().toLatin1();
+    FixedRecordFile &baseA = m_catalogue.file(ProductFiles::kBaseA);
+    ProductRecord record(baseA.read(product.recordNumber));
+    bool stored = false;
+    // A price wider than its field would be cut into another value: such a
+    // price, or a record that no longer holds the product, stays on the line.
+    if (text.size() <= 8 && record.code() == product.code) {
+        record.setField(52, 8, QByteArray(QByteArray(8 - text.size(), ' ') + text));
+        stored = baseA.write(product.recordNumber, record.bytes());
+    }
+    if (!stored) {
+        m_station.ui().ReAlerta(QStringLiteral("Aviso"),
+            QStringLiteral("No se pudo guardar el PVP en el archivo de productos"),
+            QStringLiteral("El precio vale sólo para esta línea"), QString());
+    }
+}
+
+// ----- Sale functions
+
+bool SaleProcedures::refuseDisabled(int function)
+{
+    const int button = buttonOf(function);
+    if (button < 11 || button > 26)
+        return false;
+    const ToolButtonState &b = state().Toolbar1[button];
+    if (b.enabled)
+        return false;
+    m_station.ui().ReAlerta(b.toolTip, QStringLiteral("Desde la consulta actual\nno puede acceder a esta función"),
+        QStringLiteral("Utilice sólo las funciones habilitadas\nen cada momento"),
+        b.caption + QStringLiteral(" (función deshabilitada)"));
+    return true;
+}
+
+void SaleProcedures::funcionesVenta(int function)
+{
+    if (function < 1 || function > 16 || refuseDisabled(function))
+        return;
+    StationState &s = state();
+    const int remembered = s.RememberedRow;
+    s.RememberedRow = 999;
+    const auto restore = qScopeGuard([&s, remembered] { s.RememberedRow = remembered; });
+
+    switch (function) {
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+        applyType(function);
+        break;
+    case 6:
+        order();
+        break;
+    case 7:
+        changeContribution();
+        break;
+    case 8:
+        changePrice();
+        break;
+    case 10:
+        total();
+        break;
+    case 11:
+        Option21();
+        break;
+    default:
+        // "&Manual", "&Etiquetas", "&Actualizar" and "&Catálogo" do nothing
+        // in the sale itself.
+        break;
+    }
+}
+
+QString SaleProcedures::askLine(int dialogMode, int row)
+{
+    StationState &s = state();
+    s.Grid1.setRow(row);
+    s.DialogMode = dialogMode;
+    m_station.ui().refresh();
+    s.DialogAnswer = m_station.ui().ReMasInfo(dialogMode, QString(), QString());
+    // The dialog takes these entries as a billing document would, and says so.
+    if (!s.DialogAnswer.first.isEmpty())
+        s.DialogMode = 14;
+    return s.DialogAnswer.first;
+}
+
+void SaleProcedures::applyType(int function)
+{
+    StationState &s = state();
+    GridTable &g = s.Grid1;
+    const int last = lastRow();
+    if (last < 1)
+        return;
+
+    // The open block: the trailing run of lines without a type. When the last
+    // line is typed already, the previous block is typed again.
+    int desde = last + 1;
+    for (int r = last; r >= 1 && g.text(r, PrescriptionType).isEmpty(); --r)
+        desde = r;
+    if (desde > last) {
+        desde = int(basicVal(s.control(kDesde).text));
+        if (desde < 1)
+            desde = 1;
+        if (desde > last)
+            desde = last;
+    }
+    s.control(kDesde).text = QString::number(desde);
+
+    const QString caption = s.Toolbar1[buttonOf(function)].caption;
+    for (int r = desde; r <= last; ++r) {
+        g.setRow(r);
+        g.setText(r, PrescriptionType, caption);
+        g.setText(r, Mark, QString());
+        g.setForeColor(r, Mark, kMagenta);
+        const Money contribution = typeContribution(function, r);
+        g.setText(r, ContributionPerUnit, contribution.toString());
+        cantidad();
+    }
+    showTypedToolbar();
+}
+
+Money SaleProcedures::typeContribution(int function, int row)
+{
+    GridTable &g = state().Grid1;
+    const Money pvp = Money::fromText(g.text(row, Pvp));
+    if (function == 1)
+        return pvp;
+    if (function == 5) {
+        const Money c = specialContribution(askLine(35, row), pvp);
+        g.setText(row, Mark, QStringLiteral("A/E"));
+        return c;
+    }
+
+    const QString code = g.text(row, ContributionCode);
+    if ((function == 2 || function == 3) && g.text(row, Condition).toUpper().contains(QStringLiteral("S/APO"))) {
+        g.setText(row, Mark, QStringLiteral("s/a"));
+        return Money();
+    }
+    if (code == u"01") {
+        g.setText(row, Mark, QStringLiteral("Exo"));
+        return pvp;
+    }
+
+    Money c;
+    if (function == 2)
+        c = pvp.percent(m_settings.activePercent);
+    else if (function == 3)
+        c = pvp.percent(m_settings.mutualPercent);
+    if (code.startsWith(u'1')) {
+        g.setText(row, Mark, QStringLiteral("Red"));
+        c = std::min(pvp.percent(m_settings.reducedPercent), m_settings.reducedCap);
+    }
+    if (function == 4)
+        c = Money();
+    if (g.foreColor(row, PrescriptionType) == kRed) {
+        g.setText(row, PrescriptionType, QStringLiteral("F5"));
+        g.setText(row, Mark, QStringLiteral("A/E"));
+        m_station.ui().refresh();
+        m_station.ui().ReAlerta(QStringLiteral("PVP superior al de Referencia"),
+            g.text(row, Code) + u'\n' + g.text(row, Description),
+            QStringLiteral("Si no toma ninguna acción lo vende con aportación especial de ") + SaleNumbers::plainText(c)
+                + QStringLiteral(" €"),
+            QStringLiteral("NO FINACIADO"));
+    }
+    return c;
+}
+
+Money SaleProcedures::specialContribution(const QString &answer, Money pvp) const
+{
+    // "K" marks a fixed amount per unit; otherwise the answer is a percentage.
+    if (answer.contains(u'K', Qt::CaseInsensitive))
+        return Money::fromText(answer);
+    return pvp.percent(basicVal(answer));
+}
+
+void SaleProcedures::cantidad()
+{
+    lineAmount(state().Grid1.row());
+}
+
+void SaleProcedures::lineAmount(int row)
+{
+    GridTable &g = state().Grid1;
+    if (row < 1 || row > lastRow() || g.text(row, ContributionPerUnit).isEmpty())
+        return;
+    const Money perUnit = Money::fromText(g.text(row, ContributionPerUnit));
+    g.setText(row, Amount, perUnit.times(basicVal(g.text(row, Units))).toString());
+}
+
+void SaleProcedures::order()
+{
+    if (lastRow() < 1)
+        return;
+    GridTable &g = state().Grid1;
+    const int row = currentLine();
+    const QString answer = askLine(37, row);
+    if (basicVal(answer) == 0)
+        return;
+    g.setText(row, Condition, QStringLiteral("<Encargo>"));
+    g.setText(row, Units, basicNumberText(answer));
+    for (int c = Pvp; c <= Amount; ++c)
+        g.setText(row, c, QStringLiteral("0"));
+    for (int c = Cip; c <= Document; ++c)
+        g.setText(row, c, QString());
+    for (int c = 0; c < kColumns; ++c)
+        g.setForeColor(row, c, kGreen);
+}
+
+void SaleProcedures::changeContribution()
+{
+    if (lastRow() < 1)
+        return;
+    StationState &s = state();
+    GridTable &g = s.Grid1;
+    const int row = currentLine();
+    const QString answer = askLine(35, row);
+    if (answer.isEmpty())
+        return;
+    const Money c = specialContribution(answer, Money::fromText(g.text(row, Pvp)));
+    g.setText(row, Mark, QStringLiteral("A/E"));
+    g.setText(row, PrescriptionType, s.Toolbar1[buttonOf(5)].caption);
+    g.setText(row, ContributionPerUnit, c.toString());
+    g.setRow(row);
+    cantidad();
+}
+
+void SaleProcedures::changePrice()
+{
+    if (lastRow() < 1)
+        return;
+    GridTable &g = state().Grid1;
+    const int row = currentLine();
+    if (!g.text(row, PrescriptionType).isEmpty()) {
+        m_station.ui().ReAlerta(QStringLiteral("Advertencia"),
+            QStringLiteral("Sólo puede modificar PVP si no ha indicado la aportación"),
+            QStringLiteral("Elimine la línea, pase el código de nuevo y modifique el PVP"), QString());
+        return;
+    }
+    const Money price = Money::fromText(askLine(36, row));
+    if (price > Money())
+        g.setText(row, Pvp, price.toString());
+}
+
+// ----- Sale keys
+
+bool SaleProcedures::saleKey(int key, const QString &text)
+{
+    StationState &s = state();
+    if (s.SaleMode != kVenta)
+        return false;
+    GridTable &g = s.Grid1;
+    const int last = lastRow();
+    if (text == u"+" || text == u"-") {
+        const int row = g.row();
+        if (row < 1 || row > last)
+            return false;
+        const double units = basicVal(g.text(row, Units)) + (text == u"+" ? 1 : -1);
+        g.setText(row, Units, SaleNumbers::plainText(units));
+        cantidad();
+        return true;
+    }
+    if (key == Qt::Key_Escape) {
+        if (last < 1)
+            return false;
+        g.removeRow(last);
+        g.setRow(last - 1);
+        QString &desde = s.control(kDesde).text;
+        if (basicVal(desde) > last - 1)
+            desde = QString::number(last - 1);
+        return true;
+    }
+    return false;
+}
+
+// ----- Totalling and charging
+
+void SaleProcedures::total()
+{
+    StationState &s = state();
+    const int last = lastRow();
+    if (last < 1)
+        return;
+    Money sum;
+    for (int r = 1; r <= last; ++r)
+        sum += Money::fromText(s.Grid1.text(r, Amount));
+    s.control(kTotales).text = sum.toString();
+    m_station.ui().refresh();
+    s.DialogAnswer = m_station.ui().ReCobrar(sum.toString());
+    if (s.DialogAnswer.first.isEmpty())
+        return;
+    writeSale(sum, s.DialogAnswer);
+}
+
+void SaleProcedures::writeSale(Money total, const DialogReply &answer)
+{
+    StationState &s = state();
+    GridTable &g = s.Grid1;
+    const QString dayName = TicketHeader::dayName(Clock::shortDateText());
+    const QString header
+        = TicketHeader::make(dayName, Clock::timeText(), total, Money::fromText(answer.first), answer.second);
+    const QByteArray headerRecord = RecordForm::formatRecord({ RecordField::text(header) });
+    QByteArray exportBytes = headerRecord;
+    QByteArray ticketBytes = headerRecord;
+    for (int r = 1; r <= lastRow(); ++r) {
+        exportBytes += SaleFiles::colouredLineRecord(g, r);
+        ticketBytes += SaleFiles::lineRecord(g, r);
+    }
+
+    // The export file first: it is what takes the sale to the management
+    // program. When it cannot be written nothing is charged and the sale stays
+    // on screen to be charged again.
+    const QString exportError = SaleFiles::appendRecords(m_files.exportPath(), exportBytes);
+    if (!exportError.isEmpty()) {
+        m_station.ui().ReAlerta(QStringLiteral("Venta sin cobrar"),
+            QStringLiteral("No se puede escribir el archivo de ventas VenDido"), exportError,
+            QStringLiteral("La venta sigue en pantalla: vuelva a cobrarla"));
+        return;
+    }
+    const QString ticketError = SaleFiles::appendRecords(m_files.ticketPath(dayName), ticketBytes);
+    if (!ticketError.isEmpty()) {
+        m_station.ui().ReAlerta(QStringLiteral("Venta cobrada sin ticket"),
+            QStringLiteral("No se puede escribir el archivo de tickets del día"), ticketError,
+            QStringLiteral("La venta está guardada para exportar a QualdoVisual"));
+    }
+    // Only now that the sale is on disk twice may the saved copy go.
+    const QString savedError = SafeFile::writeWhole(m_files.savedSalePath(), QByteArray(), true);
+    if (!savedError.isEmpty()) {
+        m_station.ui().ReAlerta(QStringLiteral("Venta cobrada"), QStringLiteral("No se puede vaciar VenTmp"),
+            savedError, QStringLiteral("Si esta venta vuelve a aparecer al entrar en ventas, elimínela"));
+    }
+
+    s.CurrentCip.clear();
+    g.setVisible(true);
+    g.setRows(1);
+    g.setRow(0);
+    showChargedToolbar();
+}
+
+// ----- Entering and leaving the sale
+
+void SaleProcedures::Option20()
+{
+    StationState &s = state();
+    m_settings = SaleSettings::load(m_station.paths().program(QStringLiteral("station.ini")));
+    GridTable &g = s.Grid1;
+    SaleLine::setUpGrid(g);
+    for (int c = 0; c < kColumns; ++c)
+        g.setForeColor(0, c, kDefaultColor);
+    s.control(QStringLiteral("SumaT")).visible = true;
+    for (int b = 1; b <= 10; ++b)
+        s.Toolbar1[b].visible = false;
+    for (int b = 11; b <= 22; ++b)
+        s.Toolbar1[b].visible = true;
+    s.control(QStringLiteral("logo")).visible = false;
+    s.control(kTotales).text.clear();
+    s.control(kDesde).text.clear();
+    g.setVisible(false);
+
+    QString error;
+    const QList<SaleFiles::SavedLine> saved = m_files.readSavedSale(&error);
+    if (!error.isEmpty()) {
+        m_station.ui().ReAlerta(
+            QStringLiteral("Venta guardada"), QStringLiteral("No se puede leer VenTmp"), error, QString());
+    }
+    for (const SaleFiles::SavedLine &line : saved) {
+        const int row = g.rows();
+        g.setRows(row + 1);
+        for (int c = 0; c < kColumns; ++c) {
+            if (line.color != 0)
+                g.setForeColor(row, c, line.color);
+            g.setText(row, c, line.texts.at(c));
+        }
+        g.setForeColor(row, Mark, kMagenta);
+    }
+    if (lastRow() >= 1)
+        s.control(kDesde).text = QString::number(lastRow());
+
+    passDispensations();
+
+    g.setVisible(true);
+    g.setRow(lastRow());
+    s.RememberedRow = lastRow();
+    if (lastRow() >= 1) {
+        showInSaleToolbar();
+        // A sale whose lines are all typed can be charged or left at once:
+        // typing its last line again would only change that line's type.
+        if (!g.text(lastRow(), PrescriptionType).isEmpty()) {
+            s.Toolbar1[20].enabled = true;
+            s.Toolbar1[21].enabled = true;
+        }
+    } else {
+        showNoLineToolbar();
+    }
+}
+
+void SaleProcedures::passDispensations()
+{
+    StationState &s = state();
+    GridTable &g = s.Grid1;
+    QString error;
+    const QList<QByteArray> lines = m_files.readHandOver(&error);
+    if (!error.isEmpty()) {
+        m_station.ui().ReAlerta(
+            QStringLiteral("Dispensaciones"), QStringLiteral("No se puede leer Dispensado.txt"), error, QString());
+        return;
+    }
+    if (lines.isEmpty())
+        return;
+
+    QList<QByteArray> kept;
+    QStringList notPassed;
+    int passed = 0;
+    int function = 1;
+    for (const QByteArray &line : lines) {
+        const HandOverRecord record = HandOverRecord::parse(line);
+        if (record.packs <= 0)
+            continue;
+        if (!VENDER(record.nationalCode)) {
+            // The pack was dispensed: it stays in the file until its code can
+            // pass into a sale.
+            kept.append(line);
+            notPassed.append(record.nationalCode + u' ' + record.description.trimmed() + QStringLiteral(" (")
+                + QString::number(record.packs) + QStringLiteral(" env.)"));
+            continue;
+        }
+        const int row = lastRow();
+        g.setText(row, Document, record.billingDocument.trimmed());
+        g.setText(row, Units, QString::number(record.packs));
+        g.setText(row, Cip, record.cip.trimmed());
+        g.setText(row, Patient, record.patientName.trimmed());
+        g.setText(row, PrescriptionData, u'M' + record.co + u'C' + record.ci + u'S' + record.cs);
+        const QString regime = record.regime.trimmed();
+        if (regime == u"REG_PACIENTE_1")
+            function = 2;
+        else if (regime == u"REG_PACIENTE_2")
+            function = 4;
+        else if (regime == u"REG_PACIENTE_3")
+            function = 6;
+        g.setRow(row);
+        funcionesVenta(function);
+        ++passed;
+    }
+
+    // The dispensed lines live only in the grid from here on: save them with
+    // the sale before they leave Dispensado.txt, so that a crash loses none.
+    if (passed > 0) {
+        const QString savedError = m_files.writeSavedSale(g);
+        if (!savedError.isEmpty()) {
+            m_station.ui().ReAlerta(
+                QStringLiteral("Dispensaciones"), QStringLiteral("No se puede guardar VenTmp"), savedError, QString());
+        }
+    }
+    const QString rewriteError = m_files.rewriteHandOver(kept);
+    if (!rewriteError.isEmpty()) {
+        m_station.ui().ReAlerta(QStringLiteral("Dispensaciones"), QStringLiteral("No se puede vaciar Dispensado.txt"),
+            rewriteError, QStringLiteral("Estos envases volverán a pasar a ventas: elimine los repetidos"));
+    }
+    if (!notPassed.isEmpty()) {
+        m_station.ui().ReAlerta(QStringLiteral("Envases sin pasar a ventas"), notPassed.join(u'\n'),
+            QStringLiteral("No están en su base de datos.\nSiguen guardados en Dispensado.txt"),
+            QStringLiteral("Pasarán a ventas cuando su código esté en la base de datos"));
+    }
+}
+
+void SaleProcedures::Option21()
+{
+    StationState &s = state();
+    GridTable &g = s.Grid1;
+    const int last = lastRow();
+    if (last >= 1 && g.text(last, PrescriptionType).isEmpty()) {
+        m_station.ui().ReAlerta(QStringLiteral("Faltan Aportaciones"),
+            QStringLiteral("Indique antes la aportación de estos productos"), QString(), QString());
+        return;
+    }
+    // The grid goes to the e-prescription view: the sale must be on disk
+    // before it leaves the screen.
+    const QString error = m_files.writeSavedSale(g);
+    if (!error.isEmpty()) {
+        m_station.ui().ReAlerta(QStringLiteral("No se puede guardar la venta"), QStringLiteral("VenTmp"), error,
+            QStringLiteral("La venta sigue en pantalla"));
+        return;
+    }
+    s.control(QStringLiteral("CIPX")).text = QStringLiteral(" Teclee un CIP o lea la Tarjeta Sanitaria");
+    for (int r = 1; r <= last; ++r) {
+        const QString cip = g.text(r, Cip);
+        if (!cip.isEmpty())
+            s.CurrentCip = cip;
+    }
+
+    for (int b = 11; b <= 26; ++b)
+        s.Toolbar1[b].visible = false;
+    for (int b = 1; b <= 10; ++b)
+        s.Toolbar1[b].visible = true;
+    for (int b = 1; b <= 9; ++b)
+        s.Toolbar1[b].enabled = false;
+    g.setVisible(false);
+    s.SaleMode.clear();
+    s.SSTab1 = 0;
+    s.control(QStringLiteral("Label5(0)")).text.clear();
+    s.control(QStringLiteral("Label5(1)")).text.clear();
+    s.control(QStringLiteral("Frame5")).visible = true;
+    s.control(QStringLiteral("SumaT")).visible = false;
+
+    if (!s.CurrentCip.isEmpty()) {
+        s.control(QStringLiteral("CIPX")).text = s.CurrentCip;
+        s.Toolbar1[1].enabled = true;
+        m_station.acc(0);
+    }
+    s.caption = QStringLiteral("Receta electrónica SESCAM Castilla-La Mancha");
+}
+
+// ----- Toolbar states
+
+void SaleProcedures::showInSaleToolbar()
+{
+    auto &t = state().Toolbar1;
+    for (int b = 11; b <= 18; ++b)
+        t[b].visible = t[b].enabled = true;
+    for (int b : { 20, 21 }) {
+        t[b].visible = true;
+        t[b].enabled = false;
+    }
+    for (int b : { 19, 22, 23, 24, 25, 26 })
+        t[b].visible = false;
+}
+
+void SaleProcedures::showTypedToolbar()
+{
+    auto &t = state().Toolbar1;
+    for (int b : { 11, 12, 13, 14, 15, 16, 17, 18, 20, 21 })
+        t[b].visible = t[b].enabled = true;
+    for (int b : { 19, 22, 23, 24, 25, 26 })
+        t[b].visible = false;
+}
+
+void SaleProcedures::showNoLineToolbar()
+{
+    auto &t = state().Toolbar1;
+    for (int b : { 19, 22, 23, 24, 25, 26 })
+        t[b].visible = t[b].enabled = true;
+    for (int b = 11; b <= 18; ++b)
+        t[b].visible = t[b].enabled = false;
+    t[20].visible = false;
+}
+
+void SaleProcedures::showChargedToolbar()
+{
+    auto &t = state().Toolbar1;
+    for (int b = 22; b <= 26; ++b)
+        t[b].visible = t[b].enabled = true;
+    for (int b = 11; b <= 21; ++b) {
+        t[b].visible = false;
+        if (b != 20)
+            t[b].enabled = false;
+    }
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "core/Money.h"
+#include "SaleFiles.h"
+#include "SaleProduct.h"
+#include "SaleSettings.h"
+#include "shell/StationState.h"
+
+#include <QString>
+
+#include <optional>
+
+class Catalogue;
+class StationLogic;
+
+// The counter sale on the main window's grid: adding a line for a national
+// code (VENDER), the numbered sale functions (funcionesVenta: prescription
+// types and their contributions, orders, changes of contribution and price,
+// totalling and charging), the sale keys, and the passage between the
+// e-prescription view and the sale (Option20, Option21) with the work files
+// that carry lines across.
+class SaleProcedures
+{
+public:
+    SaleProcedures(StationLogic &station, Catalogue &catalogue);
+
+    // Adds one line for a 6-character national code; false when it added none.
+    bool VENDER(const QString &code);
+    // In catalogue-only mode: the product of a code as the catalogue gives it,
+    // priced by the price rule when its PVP is 0.
+    std::optional<SaleProduct> asignar(const QString &code);
+
+    void funcionesVenta(int function);
+    // Recomputes the amount of the current line.
+    void cantidad();
+    // "+" and "-" on the current line, Escape on the last one. False when the
+    // key is not a sale key now (no line to act on), so that it is typed.
+    bool saleKey(int key, const QString &text);
+
+    // Entering the counter sale: the saved sale and the dispensed packs.
+    void Option20();
+    // Leaving it for the e-prescription view: the sale is saved.
+    void Option21();
+
+    const SaleSettings &settings() const { return m_settings; }
+    SaleFiles &files() { return m_files; }
+
+private:
+    StationState &state();
+    int lastRow();
+    // The current line as the grid's fixed header row allows it: the last
+    // line when the current row is not a line.
+    int currentLine();
+
+    std::optional<SaleProduct> lookUp(const QString &code);
+    void storePrice(const SaleProduct &product, Money price);
+
+    bool refuseDisabled(int function);
+    void applyType(int function);
+    Money typeContribution(int function, int row);
+    Money specialContribution(const QString &answer, Money pvp) const;
+    void order();
+    void changeContribution();
+    void changePrice();
+    void total();
+    void writeSale(Money total, const DialogReply &answer);
+    void passDispensations();
+    void lineAmount(int row);
+    QString askLine(int dialogMode, int row);
+
+    void showInSaleToolbar();
+    void showTypedToolbar();
+    void showNoLineToolbar();
+    void showChargedToolbar();
+
+    StationLogic &m_station;
+    Catalogue &m_catalogue;
+    SaleFiles m_files;
+    SaleSettings m_settings;
+};

@@ -1,0 +1,164 @@
+#pragma once
+
+#include "../catalogue/ProductFilesFixture.h"
+#include "catalogue/Catalogue.h"
+#include "catalogue/CatalogueRecord.h"
+#include "core/Clock.h"
+#include "core/SafeFile.h"
+#include "sales/SaleLine.h"
+#include "sales/SaleProcedures.h"
+#include "StationFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+// A scripted Ui that also notes the grid row each line dialog was asked for.
+class SaleUi : public FakeUi
+{
+public:
+    const StationState *state = nullptr;
+    QList<int> masInfoRows;
+
+    DialogReply ReMasInfo(int dialogMode, const QString &heading, const QString &text) override
+    {
+        masInfoRows.append(state ? state->Grid1.row() : -1);
+        return FakeUi::ReMasInfo(dialogMode, heading, text);
+    }
+    void answer(const QString &first) { masInfoAnswers.enqueue(DialogReply { first, QString() }); }
+};
+
+// The station's numbered procedures as the counter sale and the product
+// files bring them; the e-prescription query only notes that it ran.
+class SaleRouter : public StationProcedures
+{
+public:
+    SaleProcedures *sales = nullptr;
+    Catalogue *catalogue = nullptr;
+    StationState *state = nullptr;
+    QStringList calls;
+
+    void Option1() override { calls.append(QStringLiteral("Option1")); }
+    void Option20() override { sales->Option20(); }
+    void Option21() override { sales->Option21(); }
+    void funcionesVenta(int function) override { sales->funcionesVenta(function); }
+    bool VENDER(const QString &code) override { return sales->VENDER(code); }
+    bool saleKey(int key, const QString &text) override { return sales->saleKey(key, text); }
+    void OpenProductFiles() override { catalogue->OpenProductFiles(state->StationMode); }
+};
+
+namespace SaleProducts {
+
+using namespace ProductFilesFixture;
+
+inline Product make(const QString &code, const QString &name, const QString &pvp)
+{
+    Product p { code, name };
+    p.pvp = pvp.rightJustified(8, u' ');
+    p.referencePrice = QString(9, u' ');
+    return p;
+}
+
+// Products of the management program's files, one per five-digit prefix so
+// that each slot record is the product's own extended record.
+inline ProductSet sample()
+{
+    ProductSet set;
+    auto add = [&set](const Product &p) { set.add(p, p.code.left(5).toLongLong()); };
+    add(make(QStringLiteral("700010"), QStringLiteral("ACTIVO  NORMAL  10"), QStringLiteral("10.00")));
+    Product excluded = make(QStringLiteral("700020"), QStringLiteral("EXCLUIDO"), QStringLiteral("6.75"));
+    excluded.contribution = QStringLiteral("01");
+    add(excluded);
+    Product reducedHigh = make(QStringLiteral("700030"), QStringLiteral("REDUCIDO CARO"), QStringLiteral("40.00"));
+    reducedHigh.contribution = QStringLiteral("1A");
+    add(reducedHigh);
+    Product reducedLow = make(QStringLiteral("700040"), QStringLiteral("REDUCIDO BARATO"), QStringLiteral("20.00"));
+    reducedLow.contribution = QStringLiteral("1A");
+    add(reducedLow);
+    Product strips = make(QStringLiteral("700050"), QStringLiteral("TIRAS SIN APORTACION"), QStringLiteral("19.80"));
+    strips.visaWithoutContribution = QStringLiteral("0");
+    add(strips);
+    Product above = make(QStringLiteral("700060"), QStringLiteral("SOBRE REFERENCIA"), QStringLiteral("22.90"));
+    above.referencePrice = QStringLiteral("    14.50");
+    above.first = 14.5f;
+    above.second = 16.8f;
+    add(above);
+    add(make(QStringLiteral("700070"), QStringLiteral("GENERICO G* EFG"), QStringLiteral("5.00")));
+    add(make(QStringLiteral("700080"), QStringLiteral("DEVOLUCION G*P"), QStringLiteral("3.00")));
+    add(make(QStringLiteral("700090"), QStringLiteral("SIN PRECIO"), QStringLiteral("0.00")));
+    Product lower = make(QStringLiteral("700100"), QStringLiteral("SOBRE MENOR"), QStringLiteral("12.00"));
+    lower.second = 11.0f;
+    add(lower);
+    add(make(QStringLiteral("700110"), QString(), QStringLiteral("1.00")));
+    // A slot that names the record of another code.
+    add(make(QStringLiteral("700120"), QStringLiteral("OTRO"), QStringLiteral("1.00")));
+    put(set.basey, (70012 - 1) * 128 + 7, QStringLiteral(" 70001"));
+    return set;
+}
+
+} // namespace SaleProducts
+
+// A station in counter-sale mode over product files in a temporary home.
+struct SaleFixture
+{
+    TempHome home;
+    SaleUi ui;
+    SaleRouter router;
+    MemorySecretStore secrets;
+    FakePrinters printers;
+    StationLogic logic;
+    Catalogue catalogue;
+    SaleProcedures sales;
+
+    SaleFixture()
+        : logic(home.paths(), ui, router, secrets, printers)
+        , catalogue(home.paths())
+        , sales(logic, catalogue)
+    {
+        router.sales = &sales;
+        router.catalogue = &catalogue;
+        router.state = &logic.state();
+        ui.state = &logic.state();
+        Clock::setFixed(QDateTime(QDate(2026, 3, 15), QTime(10, 30, 5)));
+    }
+    ~SaleFixture() { Clock::setFixed({}); }
+
+    StationState &state() { return logic.state(); }
+    GridTable &grid() { return logic.state().Grid1; }
+    QString cell(int row, int column) const { return logic.state().Grid1.text(row, column); }
+    int lines() const { return logic.state().Grid1.rows() - 1; }
+
+    // Enters the counter sale the way the dispatcher does ("Ventas").
+    void start(int stationMode = 2)
+    {
+        if (stationMode != 4)
+            SaleProducts::sample().writeLive(home);
+        logic.create(QString());
+        state().StationMode = stationMode;
+        logic.acc(7);
+    }
+    // Types a code and applies a sale function through the dispatcher's keys.
+    void add(const QString &code) { QVERIFY2(router.VENDER(code), qPrintable(code)); }
+    void key(int qtKey) { logic.keyDown(qtKey, QString()); }
+
+    // Files of the station home by their Windows-style names ("\\datos\\VenTmp"),
+    // found without regard to case as the station finds them.
+    QString path(const QString &windowsPath) const { return home.paths().program(windowsPath); }
+    QByteArray file(const QString &windowsPath) const { return SafeFile::read(path(windowsPath)); }
+    bool exists(const QString &windowsPath) const { return QFileInfo::exists(path(windowsPath)); }
+    void put(const QString &windowsPath, const QByteArray &bytes) const
+    {
+        const QString target = path(windowsPath);
+        QDir().mkpath(QFileInfo(target).path());
+        QVERIFY(SafeFile::writeWhole(target, bytes).isEmpty());
+    }
+};
+
+inline QByteArray testData(const QString &relative)
+{
+    QFile f(QStringLiteral(QM_TEST_DATA "/sales/") + relative);
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("missing fixture %s", qPrintable(relative));
+    return f.readAll();
+}
