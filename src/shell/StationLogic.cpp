@@ -218,7 +218,11 @@ void StationLogic::Timer3Tick()
         return;
     }
 
-    if (s.StationMode == 0) {
+    // The counter sale and the catalogue open once, when the role is decided.
+    // Doing it on every tick would pull the station back into the sale a
+    // second after the pharmacist left it for e-prescription dispensing.
+    const bool roleDecidedNow = s.StationMode == 0;
+    if (roleDecidedNow) {
         s.StationMode = 9;
         s.caption = kMiniCaption;
         refresh();
@@ -229,11 +233,11 @@ void StationLogic::Timer3Tick()
         s.Toolbar1[10].visible = true;
     if (s.StationMode < 2)
         s.caption = kPrescriptionCaption;
-    else
+    else if (roleDecidedNow)
         acc(7);
     if (s.StationMode == 1)
         s.iconIsRel = true;
-    if (s.StationMode == 4) {
+    if (s.StationMode == 4 && roleDecidedNow) {
         s.caption = kMiniCaption;
         refresh();
         m_procedures.ReCatalogo();

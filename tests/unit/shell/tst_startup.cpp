@@ -225,9 +225,16 @@ void TestStartup::firstTickWithoutFlagDecidesRole()
         QVERIFY(f.state().Toolbar1[11].visible && f.state().Toolbar1[21].visible);
         QVERIFY(!f.state().Toolbar1[22].visible);
     }
-    // The role is decided once.
+    // The role is decided once, and leaving the sale for e-prescription
+    // dispensing is not undone by the next tick.
     f.logic.Timer3Tick();
     QCOMPARE(f.ui.expandirCount, 1);
+    f.state().SaleMode.clear();
+    const qsizetype callsBefore = f.procedures.calls.size();
+    f.logic.Timer3Tick();
+    QVERIFY(f.state().SaleMode.isEmpty());
+    QCOMPARE(f.procedures.calls.size(), callsBefore);
+    QCOMPARE(f.state().Toolbar1[10].visible, decidedMode <= 4);
 }
 
 void TestStartup::missingFlagFileKeepsPolling()
