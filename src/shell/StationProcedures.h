@@ -55,6 +55,18 @@ public:
         Q_UNUSED(key);
         Q_UNUSED(text);
     }
+    // The counter sale's own keys, which the key handler does not collect:
+    // "+" and "-" on the current line, Escape to remove the last line.
+    virtual void saleKey(int key) { Q_UNUSED(key); }
+
+    // The main window's grid and the "&Sustituciones" tab, as the user works
+    // them: the current cell moved, a row was selected, a list entry was
+    // clicked (List2 and List4 by their index), "Sustituir" was pressed.
+    virtual void Grid1RowColChange() {}
+    virtual void Grid1SelChange() {}
+    virtual void List2Click(int index) { Q_UNUSED(index); }
+    virtual void List4Click(int index) { Q_UNUSED(index); }
+    virtual void Command3Click() {}
 
     // Windows of other subsystems.
     virtual void ReCatalogo() {}
