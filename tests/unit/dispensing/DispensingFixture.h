@@ -129,13 +129,15 @@ struct PendingLine
 // A line the service refused in a confirmation.
 struct RefusedLine
 {
+    RefusedLine(const QString &code, const QString &text, int count) : cn(code), description(text), packs(count) {}
     QString cn;
     QString description;
     int packs = 1;
     QString dispensedCn;
     QString dispensedDescription;
     QString reasonCode = QStringLiteral("DISP_NOVALIDA_002");
-    QString reasonText = QStringLiteral("Número de envases a dispensar mayor que el número de envases pendientes");
+    // Plain letters: the stored answer keeps no accents.
+    QString reasonText = QStringLiteral("Numero de envases a dispensar mayor que el numero de envases pendientes");
 };
 
 inline QString element(const QString &name, const QString &text)
