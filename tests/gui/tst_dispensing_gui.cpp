@@ -6,6 +6,7 @@
 #include "shell/StationProcedures.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
@@ -62,6 +63,8 @@ private slots:
     void substitutionTabWithClicks();
     void gridClickShowsTheLine();
     void keysGoToTheEntry();
+    void lineEntryDialogModes_data();
+    void lineEntryDialogModes();
 
 private:
     QualdoMini &window() { return m_app->window(); }
@@ -184,6 +187,54 @@ void TestDispensingGui::keysGoToTheEntry()
     QCOMPARE(state().Grid1.text(1, 5), QStringLiteral("1"));
     QVERIFY(!child<QWidget>(QStringLiteral("EntDatos"))->isVisible());
     QCOMPARE(child<QTabWidget>(QStringLiteral("SSTab1"))->currentIndex(), 1);
+}
+
+void TestDispensingGui::lineEntryDialogModes_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("titulo");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<int>("modeAfter");
+    QTest::newRow("14 billing document") << 14 << QStringLiteral("F-0100") << QStringLiteral("Documento de Facturación")
+                                         << QStringLiteral("F-0100") << 14;
+    QTest::newRow("35 special contribution") << 35 << QStringLiteral("3K") << QStringLiteral("Aportación especial")
+                                             << QStringLiteral("3K") << 14;
+    QTest::newRow("36 price") << 36 << QStringLiteral("12.50") << QStringLiteral("Indique el PVP")
+                              << QStringLiteral("12.50") << 14;
+    QTest::newRow("37 order") << 37 << QStringLiteral("2") << QStringLiteral("Anotar encargos") << QStringLiteral("2")
+                              << 14;
+    QTest::newRow("2 annulment reason") << 2 << QString() << QStringLiteral("Motivo de la anulación")
+                                        << QStringLiteral("ANULACION_MOTIVO_001") << 2;
+}
+
+void TestDispensingGui::lineEntryDialogModes()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, typed);
+    QFETCH(QString, titulo);
+    QFETCH(QString, answer);
+    QFETCH(int, modeAfter);
+    StationState &s = state();
+    s.DialogMode = mode;
+    s.DialogAnswer = {QStringLiteral("viejo"), QStringLiteral("viejo")};
+    QString shownTitle;
+    onNextModal([&](QWidget *modal) {
+        shownTitle = modal->findChild<QLabel *>(QStringLiteral("Titulo"))->text();
+        QCOMPARE(s.DialogAnswer.first, QString());
+        QWidget *entry = typed.isEmpty() ? static_cast<QWidget *>(modal->findChild<QListWidget *>(QStringLiteral("List1(1)")))
+                                         : modal->findChild<QLineEdit *>(QStringLiteral("Text1"));
+        QVERIFY(entry);
+        QTest::keyClicks(entry, typed);
+        QTest::keyClick(entry, Qt::Key_Return);
+        // A dialog that stayed open must not hold the test up.
+        if (modal->isVisible())
+            modal->close();
+    });
+    const DialogReply reply = m_app->logic().ui().ReMasInfo(mode, QString(), QString());
+    QCOMPARE(shownTitle, titulo);
+    QCOMPARE(reply.first, answer);
+    QCOMPARE(s.DialogMode, modeAfter);
 }
 
 QTEST_MAIN(TestDispensingGui)
