@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolBar>
@@ -351,9 +352,8 @@ void QualdoMini::buildSubstitutionsTab()
         return list;
     };
     // " Preparado" is kept with its list but never shown.
-    QListWidget *prepared = listColumn(0);
-    prepared->hide();
-    findChild<QLabel *>(QStringLiteral("Label4(0)"))->hide();
+    addLabel(QStringLiteral("Label4(0)"), substitutions)->hide();
+    addList(QStringLiteral("List2(0)"), substitutions)->hide();
     listColumn(1);
     listColumn(2);
 
@@ -426,13 +426,23 @@ void QualdoMini::connectGrid1()
         m_station.procedures().Grid1SelChange();
         refreshFromState();
     });
-    m_grid1->installEventFilter(this);
+    m_grid1->setWordWrap(false);
+    m_grid1->viewport()->installEventFilter(this);
+}
+
+double QualdoMini::pixelsPerTwip(const QWidget *view)
+{
+    // Column widths were made for a font whose digits are 90 twips wide;
+    // measured in this font's digits, a code column still holds its code.
+    return qMax(1, view->fontMetrics().horizontalAdvance(u'0')) / 90.0;
 }
 
 bool QualdoMini::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_grid1 && event->type() == QEvent::Resize) {
-        const int twips = qRound(m_grid1->width() * 1440.0 / qMax(1, m_grid1->logicalDpiX()));
+    // The views scale their columns to the grid's width as it stands.
+    if (watched == m_grid1->viewport() && event->type() == QEvent::Resize) {
+        const int pixels = static_cast<QResizeEvent *>(event)->size().width();
+        const int twips = qRound(pixels / pixelsPerTwip(m_grid1));
         if (twips > 0)
             m_station.state().Grid1Width = twips;
     }
@@ -441,7 +451,7 @@ bool QualdoMini::eventFilter(QObject *watched, QEvent *event)
 
 void QualdoMini::applyColumnWidths(QTableView *view, const GridTable &table)
 {
-    const double pixelsPerTwip = qMax(1, view->logicalDpiX()) / 1440.0;
+    const double scale = pixelsPerTwip(view);
     for (int c = 0; c < table.columns(); ++c) {
         const int width = table.columnWidth(c);
         if (width < 0)
@@ -449,7 +459,7 @@ void QualdoMini::applyColumnWidths(QTableView *view, const GridTable &table)
         const bool hidden = width <= 2;
         view->setColumnHidden(c, hidden);
         if (!hidden)
-            view->setColumnWidth(c, qMax(1, qRound(width * pixelsPerTwip)));
+            view->setColumnWidth(c, qMax(1, qRound(width * scale)));
     }
 }
 

@@ -48,6 +48,7 @@ private:
     void refreshDispensing();
     // Column widths come in twips; 2 or less hides a column.
     void applyColumnWidths(QTableView *view, const GridTable &table);
+    static double pixelsPerTwip(const QWidget *view);
 
     StationLogic &m_station;
     GridModel *m_gridModel = nullptr;
