@@ -43,7 +43,6 @@ public:
     // showed the view has finished: the selected line's handlers run then,
     // after the caller has set its toolbar.
     void deliverFocus();
-    bool focusRequested() const { return m_focusRequested; }
 
     const ViewDefinition &view() const { return m_view; }
     // The patient's regime code as the pending query's answer carried it;

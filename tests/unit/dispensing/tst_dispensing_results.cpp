@@ -104,6 +104,8 @@ void TestDispensingResults::cleanConfirmationMovesOnByMode()
         QVERIFY(s.control(QStringLiteral("Label5(1)")).text.isEmpty());
         QVERIFY(f.logic.Timer3().isActive());
         QCOMPARE(s.SSTab1, 0);
+        QCOMPARE(s.List2[1].count(), 0);
+        QCOMPARE(s.Grid2.rows(), 1);
         QVERIFY(!f.ui.mainWindowVisible);
         break;
     case 2:
