@@ -11,8 +11,8 @@ QString AnswerLayout::rowTag(int row)
     return QString::number(row + 1000).right(3);
 }
 
-AnswerLayout::Result AnswerLayout::fill(GridTable &target, const GridTable &answer, const ViewDefinition &view,
-                                        bool pendingExtras)
+AnswerLayout::Result AnswerLayout::fill(
+    GridTable &target, const GridTable &answer, const ViewDefinition &view, bool pendingExtras)
 {
     Result result;
     target.setRows(1);

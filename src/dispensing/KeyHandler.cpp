@@ -1,9 +1,9 @@
 #include "KeyHandler.h"
 
-#include "PatientIdentifier.h"
-#include "PrescriptionViews.h"
 #include "core/BasicNumber.h"
 #include "core/Clock.h"
+#include "PatientIdentifier.h"
+#include "PrescriptionViews.h"
 #include "shell/StationLogic.h"
 #include "shell/StationProcedures.h"
 #include "shell/Ui.h"
@@ -139,7 +139,8 @@ void KeyHandler::decide(bool underscore)
             s.PatientName.clear();
         s.control(QStringLiteral("EntDatos")).visible = false;
         s.CurrentCip = entry;
-        s.control(QStringLiteral("CIPX")).text = PatientIdentifier::header(entry, s.PatientName, Clock::shortDateText());
+        s.control(QStringLiteral("CIPX")).text
+            = PatientIdentifier::header(entry, s.PatientName, Clock::shortDateText());
         s.EntryBuffer.clear();
         showEntry();
         s.SSTab1 = 0;
@@ -150,9 +151,9 @@ void KeyHandler::decide(bool underscore)
     if ((entry.size() == 6 || entry.size() == 13) && !saleFace()
         && s.control(QStringLiteral("veo")).text != kPendingTitle) {
         m_station.ui().ReAlerta(QStringLiteral("No Admite Medicamentos"),
-                                QStringLiteral("Sólo puede pasar medicamentos si está viendo las dispensaciones "
-                                               "pendientes"),
-                                QStringLiteral("Pulse F1\nDispensaciones Pendientes"), QString());
+            QStringLiteral("Sólo puede pasar medicamentos si está viendo las dispensaciones "
+                           "pendientes"),
+            QStringLiteral("Pulse F1\nDispensaciones Pendientes"), QString());
         s.EntryBuffer.clear();
         showEntry();
         return;
@@ -237,11 +238,10 @@ void KeyHandler::match(const QString &code)
     if (matchedRow > 0 && !placed) {
         g.setRow(matchedRow);
         g.setCol(0);
-        m_station.ui().ReAlerta(QStringLiteral("Demasiados envases"),
-                                code + u'\n' + g.text(matchedRow, 1) + u'\n',
-                                QStringLiteral("Se han recetado ") + QString::number(prescribedTotal)
-                                    + QStringLiteral("\nHa preparado demasiados envases, "),
-                                QStringLiteral("Retire 1 envase de este medicamento"));
+        m_station.ui().ReAlerta(QStringLiteral("Demasiados envases"), code + u'\n' + g.text(matchedRow, 1) + u'\n',
+            QStringLiteral("Se han recetado ") + QString::number(prescribedTotal)
+                + QStringLiteral("\nHa preparado demasiados envases, "),
+            QStringLiteral("Retire 1 envase de este medicamento"));
         s.EntryBuffer.clear();
         return;
     }
@@ -282,8 +282,8 @@ void KeyHandler::notInDatabase(const QString &code)
 {
     StationState &s = state();
     m_station.ui().ReAlerta(QStringLiteral("No está en su BD"),
-                            QStringLiteral("CN ") + code + QStringLiteral("\nNo está en sus base de datos"), QString(),
-                            QStringLiteral("Compruebe su CN\npáselo de nuevo o retirelo"));
+        QStringLiteral("CN ") + code + QStringLiteral("\nNo está en sus base de datos"), QString(),
+        QStringLiteral("Compruebe su CN\npáselo de nuevo o retirelo"));
     s.EntryBuffer.clear();
     s.control(QStringLiteral("EntDatos")).visible = false;
 }

@@ -48,7 +48,7 @@ std::optional<CardTrack> readTrack(const QString &track, bool swapYZ)
                 c = u'Y';
         }
     }
-    return CardTrack{text.mid(9, 16), text.mid(26, 30)};
+    return CardTrack { text.mid(9, 16), text.mid(26, 30) };
 }
 
 } // namespace PatientIdentifier

@@ -1,9 +1,9 @@
 #include "ResultProcessing.h"
 
 #include "AnswerLayout.h"
-#include "PrescriptionViews.h"
 #include "core/BasicNumber.h"
 #include "core/SafeFile.h"
+#include "PrescriptionViews.h"
 #include "shell/HandOverRecord.h"
 #include "shell/StationLogic.h"
 #include "shell/StationProcedures.h"
@@ -42,7 +42,8 @@ void ResultProcessing::fillAlerts()
     if (s.Grid2.rows() > 1) {
         s.Grid2.setRow(1);
         s.Grid2.setCol(0);
-        incid = s.OperationNumber == 5 ? QStringLiteral("ANULACION RECHAZADA") : QStringLiteral("DISPENSACIONES RECHAZADAS");
+        incid = s.OperationNumber == 5 ? QStringLiteral("ANULACION RECHAZADA")
+                                       : QStringLiteral("DISPENSACIONES RECHAZADAS");
         s.SSTab1 = 2;
     }
     s.control(QStringLiteral("Incid")).visible = true;
@@ -72,8 +73,8 @@ void ResultProcessing::Option8()
 void ResultProcessing::annulmentRefused()
 {
     const GridTable &g = state().Grid2;
-    m_station.ui().ReAlerta(QStringLiteral("Anulación Rechazada"), g.text(1, 0) + u'\n' + g.text(1, 1),
-                            g.text(1, 10), g.text(1, 11));
+    m_station.ui().ReAlerta(
+        QStringLiteral("Anulación Rechazada"), g.text(1, 0) + u'\n' + g.text(1, 1), g.text(1, 10), g.text(1, 11));
 }
 
 void ResultProcessing::takeBackRefusedPacks()
@@ -101,7 +102,7 @@ void ResultProcessing::takeBackRefusedPacks()
             // takes back, and the summary counts, each pack once.
             const int taken = qMin(dispensed, toTake);
             m_station.ui().ReAlerta(QStringLiteral("Dispensaciones Rechazada"), title, reason,
-                                    QStringLiteral("Retire ") + QString::number(taken) + QStringLiteral(" unidades"));
+                QStringLiteral("Retire ") + QString::number(taken) + QStringLiteral(" unidades"));
             total += taken;
             lines.setText(i, 5, QString::number(dispensed - taken));
             toTake -= taken;
@@ -110,9 +111,8 @@ void ResultProcessing::takeBackRefusedPacks()
         }
     }
     m_station.ui().ReAlerta(QStringLiteral("Dispensaciones Rechazadas"),
-                            QStringLiteral("Compruebe que ha retirado ") + QString::number(total)
-                                + QStringLiteral(" unidades"),
-                            QStringLiteral("Aparecen en la lista inferior"), QString());
+        QStringLiteral("Compruebe que ha retirado ") + QString::number(total) + QStringLiteral(" unidades"),
+        QStringLiteral("Aparecen en la lista inferior"), QString());
     s.RequeryAfterProcessing = 1;
 }
 
@@ -154,14 +154,11 @@ void ResultProcessing::handOver()
         return;
     // One write for the whole confirmation, synced before the station moves
     // on: the service has the dispensation, so the sale must get its packs.
-    const QString error
-        = SafeFile::append(m_station.paths().program(handOverPath()), records, true);
+    const QString error = SafeFile::append(m_station.paths().program(handOverPath()), records, true);
     if (!error.isEmpty()) {
         m_station.ui().ReAlerta(QStringLiteral("Error"),
-                                QStringLiteral("No se han podido pasar los medicamentos confirmados a ventas"),
-                                error,
-                                QStringLiteral("Documento ") + s.BillingDocument
-                                    + QStringLiteral(": páselos a ventas a mano"));
+            QStringLiteral("No se han podido pasar los medicamentos confirmados a ventas"), error,
+            QStringLiteral("Documento ") + s.BillingDocument + QStringLiteral(": páselos a ventas a mano"));
     }
 }
 

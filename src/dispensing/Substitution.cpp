@@ -93,10 +93,9 @@ void Substitution::Command3Click()
 
     if (remaining > 0) {
         m_station.ui().ReAlerta(QStringLiteral("Demasiados envases"), substituteCode + u'\n' + substituteDescription,
-                                QStringLiteral("en sustitución de:\n") + prescription,
-                                QStringLiteral("Quite ") + QString::number(remaining)
-                                    + QStringLiteral(" envase(s)\nTIENE QUE DISPENSAR ")
-                                    + QString::number(waitingPacks - remaining));
+            QStringLiteral("en sustitución de:\n") + prescription,
+            QStringLiteral("Quite ") + QString::number(remaining) + QStringLiteral(" envase(s)\nTIENE QUE DISPENSAR ")
+                + QString::number(waitingPacks - remaining));
     }
 
     prescriptions.removeItem(prescriptions.listIndex());

@@ -13,11 +13,11 @@ struct ViewDefinition
 {
     std::array<QString, 16> ViewFields;
     int LastField = 0;
-    std::array<int, 16> FieldColumn{};
+    std::array<int, 16> FieldColumn {};
     std::array<QString, 16> ColumnHeaders;
     // Twips; 1 hides a column everywhere, 2 hides it from the grid but lists
     // it in "&Información".
-    std::array<int, 16> ColumnWidths{};
+    std::array<int, 16> ColumnWidths {};
     // 99: the lines stay in answer order.
     int SortColumn = 99;
 

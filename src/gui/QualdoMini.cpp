@@ -1,8 +1,8 @@
 #include "QualdoMini.h"
 
 #include "GridModel.h"
-#include "shell/GridTable.h"
 #include "Pictures.h"
+#include "shell/GridTable.h"
 #include "shell/StationLogic.h"
 #include "shell/StationProcedures.h"
 

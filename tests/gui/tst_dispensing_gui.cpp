@@ -1,16 +1,16 @@
-#include "ModalHelper.h"
-#include "TempHome.h"
 #include "gui/QualdoMini.h"
 #include "gui/StationApp.h"
+#include "ModalHelper.h"
 #include "shell/StationLogic.h"
 #include "shell/StationProcedures.h"
+#include "TempHome.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QTableView>
+#include <QTabWidget>
 #include <QTest>
 
 namespace {
@@ -27,17 +27,18 @@ void setAnswer(StationState &s, const QList<QPair<QString, QString>> &rows)
 
 QList<QPair<QString, QString>> pendingRows()
 {
-    QList<QPair<QString, QString>> rows = {{QStringLiteral("RECAS_CodigoResultado"), QStringLiteral("SESCAM_EXE_000")},
-                                           {QStringLiteral("RECAS_RegimenPaciente"), QStringLiteral("REG_PACIENTE_1")}};
+    QList<QPair<QString, QString>> rows
+        = { { QStringLiteral("RECAS_CodigoResultado"), QStringLiteral("SESCAM_EXE_000") },
+              { QStringLiteral("RECAS_RegimenPaciente"), QStringLiteral("REG_PACIENTE_1") } };
     auto line = [&rows](const QString &cn, const QString &description, const QString &packs, const QString &how) {
-        rows.append({QStringLiteral("RECAS_CNMedicamento"), cn});
-        rows.append({QStringLiteral("RECAS_DescripMedicamento"), description});
-        rows.append({QStringLiteral("RECAS_EnvasesDispensar"), packs});
-        rows.append({QStringLiteral("RECAS_TipoPrescripcion"), QStringLiteral("NORMAL")});
-        rows.append({QStringLiteral("RECAS_Instrucciones"), how});
+        rows.append({ QStringLiteral("RECAS_CNMedicamento"), cn });
+        rows.append({ QStringLiteral("RECAS_DescripMedicamento"), description });
+        rows.append({ QStringLiteral("RECAS_EnvasesDispensar"), packs });
+        rows.append({ QStringLiteral("RECAS_TipoPrescripcion"), QStringLiteral("NORMAL") });
+        rows.append({ QStringLiteral("RECAS_Instrucciones"), how });
     };
     line(QStringLiteral("654321"), QStringLiteral("OMEPRAZOL PENSA 20 MG"), QStringLiteral("2"),
-         QStringLiteral("1 en ayunas"));
+        QStringLiteral("1 en ayunas"));
     line(QStringLiteral("611223"), QStringLiteral("SINTROM 4 MG"), QStringLiteral("1"), QStringLiteral("segun pauta"));
     return rows;
 }
@@ -69,8 +70,7 @@ private slots:
 private:
     QualdoMini &window() { return m_app->window(); }
     StationState &state() { return m_app->logic().state(); }
-    template<typename T>
-    T *child(const QString &name)
+    template <typename T> T *child(const QString &name)
     {
         T *found = window().findChild<T *>(name);
         if (!found)
@@ -110,7 +110,7 @@ void TestDispensingGui::substitutionTabWithClicks()
     window().refreshFromState();
     QCOMPARE(child<QTabWidget>(QStringLiteral("SSTab1"))->currentIndex(), 1);
     QCOMPARE(child<QLabel>(QStringLiteral("Label6"))->text(),
-             QStringLiteral("Selecione una PRESCRIPCION y su SUSTITUTO. Indique el motivo y pulse en Sustituir"));
+        QStringLiteral("Selecione una PRESCRIPCION y su SUSTITUTO. Indique el motivo y pulse en Sustituir"));
     QCOMPARE(child<QLabel>(QStringLiteral("Label4(2)"))->text(), QStringLiteral(" Sustituir por:"));
     QCOMPARE(child<QLabel>(QStringLiteral("Label7"))->text(), QStringLiteral("***"));
     auto *prescriptions = child<QListWidget>(QStringLiteral("List2(1)"));
@@ -123,7 +123,8 @@ void TestDispensingGui::substitutionTabWithClicks()
     clickItem(prescriptions, 0);
     QCOMPARE(s.List2[1].listIndex(), 0);
     clickItem(reasons, 0);
-    QCOMPARE(child<QLabel>(QStringLiteral("Label7"))->text(), QStringLiteral("Medicamento prescrito no disponible en stock"));
+    QCOMPARE(child<QLabel>(QStringLiteral("Label7"))->text(),
+        QStringLiteral("Medicamento prescrito no disponible en stock"));
     QVERIFY(!command3->isVisible());
     clickItem(waiting, 0);
     QVERIFY(command3->isVisible());
@@ -198,8 +199,8 @@ void TestDispensingGui::lineEntryDialogModes_data()
     QTest::addColumn<int>("modeAfter");
     QTest::newRow("14 billing document") << 14 << QStringLiteral("F-0100") << QStringLiteral("Documento de Facturación")
                                          << QStringLiteral("F-0100") << 14;
-    QTest::newRow("35 special contribution") << 35 << QStringLiteral("3K") << QStringLiteral("Aportación especial")
-                                             << QStringLiteral("3K") << 14;
+    QTest::newRow("35 special contribution")
+        << 35 << QStringLiteral("3K") << QStringLiteral("Aportación especial") << QStringLiteral("3K") << 14;
     QTest::newRow("36 price") << 36 << QStringLiteral("12.50") << QStringLiteral("Indique el PVP")
                               << QStringLiteral("12.50") << 14;
     QTest::newRow("37 order") << 37 << QStringLiteral("2") << QStringLiteral("Anotar encargos") << QStringLiteral("2")
@@ -217,13 +218,14 @@ void TestDispensingGui::lineEntryDialogModes()
     QFETCH(int, modeAfter);
     StationState &s = state();
     s.DialogMode = mode;
-    s.DialogAnswer = {QStringLiteral("viejo"), QStringLiteral("viejo")};
+    s.DialogAnswer = { QStringLiteral("viejo"), QStringLiteral("viejo") };
     QString shownTitle;
     onNextModal([&](QWidget *modal) {
         shownTitle = modal->findChild<QLabel *>(QStringLiteral("Titulo"))->text();
         QCOMPARE(s.DialogAnswer.first, QString());
-        QWidget *entry = typed.isEmpty() ? static_cast<QWidget *>(modal->findChild<QListWidget *>(QStringLiteral("List1(1)")))
-                                         : modal->findChild<QLineEdit *>(QStringLiteral("Text1"));
+        QWidget *entry = typed.isEmpty()
+            ? static_cast<QWidget *>(modal->findChild<QListWidget *>(QStringLiteral("List1(1)")))
+            : modal->findChild<QLineEdit *>(QStringLiteral("Text1"));
         QVERIFY(entry);
         QTest::keyClicks(entry, typed);
         QTest::keyClick(entry, Qt::Key_Return);

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "StationFixture.h"
 #include "core/Clock.h"
 #include "dispensing/DispensingProcedures.h"
 #include "recas/RecasProcedures.h"
 #include "recas/ServiceComponent.h"
+#include "StationFixture.h"
 
 #include <QFile>
 #include <QHash>
@@ -41,11 +41,14 @@ struct ScriptedService
 class ScriptedComponent : public ServiceComponent
 {
 public:
-    explicit ScriptedComponent(ScriptedService &service) : m_service(service) {}
+    explicit ScriptedComponent(ScriptedService &service)
+        : m_service(service)
+    {
+    }
 
     int call(int operation, QString &, QString &, const QString &, QString &request, QString &answer) override
     {
-        m_service.requests.append({operation, request});
+        m_service.requests.append({ operation, request });
         answer = m_service.answers.value(operation);
         return 0;
     }
@@ -72,20 +75,76 @@ public:
 
     using Call = DispensingProcedures::Call;
 
-    void Option1() override { const Call c(dispensing); recas->Option1(); }
-    void Option2() override { const Call c(dispensing); recas->Option2(); }
-    void Option4() override { const Call c(dispensing); recas->Option4(); }
-    void Option5() override { const Call c(dispensing); recas->Option5(); }
-    void Option6() override { const Call c(dispensing); recas->Option6(); }
-    void Option9() override { const Call c(dispensing); recas->Option9(); }
-    void Option10() override { const Call c(dispensing); recas->Option10(); }
-    void Option7() override { const Call c(dispensing); dispensing->Option7(); }
-    void Option8() override { const Call c(dispensing); dispensing->Option8(); }
-    void Option11() override { const Call c(dispensing); dispensing->Option11(); }
-    void Option13() override { const Call c(dispensing); dispensing->Option13(); }
-    void Option14() override { const Call c(dispensing); dispensing->Option14(); }
-    void Option15() override { const Call c(dispensing); dispensing->Option15(); }
-    void Option16() override { const Call c(dispensing); dispensing->Option16(); }
+    void Option1() override
+    {
+        const Call c(dispensing);
+        recas->Option1();
+    }
+    void Option2() override
+    {
+        const Call c(dispensing);
+        recas->Option2();
+    }
+    void Option4() override
+    {
+        const Call c(dispensing);
+        recas->Option4();
+    }
+    void Option5() override
+    {
+        const Call c(dispensing);
+        recas->Option5();
+    }
+    void Option6() override
+    {
+        const Call c(dispensing);
+        recas->Option6();
+    }
+    void Option9() override
+    {
+        const Call c(dispensing);
+        recas->Option9();
+    }
+    void Option10() override
+    {
+        const Call c(dispensing);
+        recas->Option10();
+    }
+    void Option7() override
+    {
+        const Call c(dispensing);
+        dispensing->Option7();
+    }
+    void Option8() override
+    {
+        const Call c(dispensing);
+        dispensing->Option8();
+    }
+    void Option11() override
+    {
+        const Call c(dispensing);
+        dispensing->Option11();
+    }
+    void Option13() override
+    {
+        const Call c(dispensing);
+        dispensing->Option13();
+    }
+    void Option14() override
+    {
+        const Call c(dispensing);
+        dispensing->Option14();
+    }
+    void Option15() override
+    {
+        const Call c(dispensing);
+        dispensing->Option15();
+    }
+    void Option16() override
+    {
+        const Call c(dispensing);
+        dispensing->Option16();
+    }
     void keyPress(int key, const QString &text) override
     {
         const Call c(dispensing);
@@ -116,7 +175,10 @@ public:
 struct PendingLine
 {
     PendingLine(const QString &code, const QString &text, int count = 1, const QString &instructionsText = QString())
-        : cn(code), description(text), packs(count), instructions(instructionsText)
+        : cn(code)
+        , description(text)
+        , packs(count)
+        , instructions(instructionsText)
     {
     }
     QString cn;
@@ -129,7 +191,12 @@ struct PendingLine
 // A line the service refused in a confirmation.
 struct RefusedLine
 {
-    RefusedLine(const QString &code, const QString &text, int count) : cn(code), description(text), packs(count) {}
+    RefusedLine(const QString &code, const QString &text, int count)
+        : cn(code)
+        , description(text)
+        , packs(count)
+    {
+    }
     QString cn;
     QString description;
     int packs = 1;

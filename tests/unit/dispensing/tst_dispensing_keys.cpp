@@ -1,5 +1,5 @@
-#include "DispensingFixture.h"
 #include "dispensing/PatientIdentifier.h"
+#include "DispensingFixture.h"
 
 #include <QTest>
 
@@ -9,8 +9,8 @@ const QString kOmeprazol = QStringLiteral("OMEPRAZOL PENSA 20 MG 28 CAPSULAS");
 
 QList<PendingLine> visit()
 {
-    return {{QStringLiteral("654321"), kOmeprazol, 2},
-            {QStringLiteral("611223"), QStringLiteral("SINTROM 4 MG 20 COMPRIMIDOS"), 1}};
+    return { { QStringLiteral("654321"), kOmeprazol, 2 },
+        { QStringLiteral("611223"), QStringLiteral("SINTROM 4 MG 20 COMPRIMIDOS"), 1 } };
 }
 
 // A health-card track: 9 characters, the CIP, a separator, the name in 30,
@@ -71,7 +71,7 @@ void TestDispensingKeys::collectingKeys()
 
     // "[" calls for attention and is collected like any character.
     f.type(QStringLiteral("4["));
-    QCOMPARE(f.ui.messages, QStringList{QStringLiteral("LLAMADA")});
+    QCOMPARE(f.ui.messages, QStringList { QStringLiteral("LLAMADA") });
     QCOMPARE(s.EntryBuffer, QStringLiteral("4["));
     // A key without a character (Shift) changes nothing; "!" empties.
     f.logic.keyDown(Qt::Key_Shift, QString());
@@ -122,9 +122,9 @@ void TestDispensingKeys::typedCipQueriesThePatient()
     QCOMPARE(s.CurrentCip, QStringLiteral("GAMA550345123456"));
     QCOMPARE(s.PatientName, QString());
     QCOMPARE(f.service.lastRequest(1),
-             QStringLiteral("<WS_RECAS_ConsultaDispensacionesPendientes><RECAS_CodigoFarmacia>16000123"
-                            "</RECAS_CodigoFarmacia><RECAS_CIPPaciente>GAMA550345123456</RECAS_CIPPaciente>"
-                            "</WS_RECAS_ConsultaDispensacionesPendientes>"));
+        QStringLiteral("<WS_RECAS_ConsultaDispensacionesPendientes><RECAS_CodigoFarmacia>16000123"
+                       "</RECAS_CodigoFarmacia><RECAS_CIPPaciente>GAMA550345123456</RECAS_CIPPaciente>"
+                       "</WS_RECAS_ConsultaDispensacionesPendientes>"));
     QCOMPARE(s.control(QStringLiteral("CIPX")).text, QStringLiteral("GAMA550345123456    MUJER DE 71 AÑOS"));
     QCOMPARE(s.EntryBuffer, QString());
     QVERIFY(!s.control(QStringLiteral("EntDatos")).visible);
@@ -192,7 +192,8 @@ void TestDispensingKeys::otherEntriesAreKept_data()
     QTest::addColumn<QString>("kept");
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("searched");
-    QTest::newRow("7 digits") << QStringLiteral("1234567") << QStringLiteral("1234567") << QStringLiteral("ANA") << false;
+    QTest::newRow("7 digits") << QStringLiteral("1234567") << QStringLiteral("1234567") << QStringLiteral("ANA")
+                              << false;
     QTest::newRow("14 digits") << QStringLiteral("12345678901234") << QStringLiteral("12345678901234")
                                << QStringLiteral("ANA") << false;
     QTest::newRow("two letters") << QStringLiteral("ab") << QStringLiteral("ab") << QStringLiteral("ANA") << false;
@@ -255,7 +256,7 @@ void TestDispensingKeys::saleFaceTakesTheCode()
     f.state().control(QStringLiteral("Frame5")).visible = false;
     f.procedures.saleTakes = taken;
     f.scan(entry);
-    QCOMPARE(f.procedures.sold, QStringList{QStringLiteral("712345")});
+    QCOMPARE(f.procedures.sold, QStringList { QStringLiteral("712345") });
     if (taken) {
         QVERIFY(f.ui.alerts.isEmpty());
     } else {
@@ -278,7 +279,7 @@ void TestDispensingKeys::saleKeysAreNotCollected()
     s.RememberedRow = 1;
     f.type(QStringLiteral("+-"));
     f.escape();
-    QCOMPARE(f.procedures.saleKeys, (QList<int>{Qt::Key_Plus, Qt::Key_Minus, Qt::Key_Escape}));
+    QCOMPARE(f.procedures.saleKeys, (QList<int> { Qt::Key_Plus, Qt::Key_Minus, Qt::Key_Escape }));
     QCOMPARE(s.EntryBuffer, QString());
 }
 
@@ -299,7 +300,7 @@ void TestDispensingKeys::twoScansFillATwoPackLine()
     QCOMPARE(s.List2[1].count(), 2);
     f.scan(QStringLiteral("654321"));
     QCOMPARE(f.cell(1, 5), QStringLiteral("2"));
-    QCOMPARE(s.List2[1].items(), QStringList{QStringLiteral("611223 SINTROM 4 MG 20 COMPRIMIDOS")});
+    QCOMPARE(s.List2[1].items(), QStringList { QStringLiteral("611223 SINTROM 4 MG 20 COMPRIMIDOS") });
     QVERIFY(f.ui.alerts.isEmpty());
 
     f.scan(QStringLiteral("654321"));
@@ -366,7 +367,7 @@ void TestDispensingKeys::unprescribedPacksWait()
     for (int i = 0; i < scans; ++i)
         f.scan(QStringLiteral("698745"));
     // One item per code, the latest count last.
-    QCOMPARE(f.state().List2[2].items(), (QStringList{QStringLiteral("777777 01 OTRO"), item}));
+    QCOMPARE(f.state().List2[2].items(), (QStringList { QStringLiteral("777777 01 OTRO"), item }));
     QVERIFY(f.procedures.calls.contains(QStringLiteral("OpenProductFiles")));
     QVERIFY(f.ui.alerts.isEmpty());
     QVERIFY(!f.state().Toolbar1[3].enabled);
@@ -389,7 +390,7 @@ void TestDispensingKeys::unknownCodeKeepsTheWaitingPacks()
     QCOMPARE(a.titulo, QStringLiteral("CN 698745\nNo está en sus base de datos"));
     QCOMPARE(a.sustituye, QString());
     QCOMPARE(a.mensaje, QStringLiteral("Compruebe su CN\npáselo de nuevo o retirelo"));
-    QCOMPARE(f.state().List2[2].items(), QStringList{QStringLiteral("698745 02 IBUPROFENO NORMON")});
+    QCOMPARE(f.state().List2[2].items(), QStringList { QStringLiteral("698745 02 IBUPROFENO NORMON") });
     QCOMPARE(f.state().EntryBuffer, QString());
     QVERIFY(!f.state().control(QStringLiteral("EntDatos")).visible);
 }
@@ -400,7 +401,7 @@ void TestDispensingKeys::nameSearchChoosesTheCode()
     f.showPending(visit());
     f.procedures.nameSearchAnswers.enqueue(QStringLiteral("654321"));
     f.scan(QStringLiteral("omep"));
-    QCOMPARE(f.procedures.nameSearches, QStringList{QStringLiteral("omep")});
+    QCOMPARE(f.procedures.nameSearches, QStringList { QStringLiteral("omep") });
     QCOMPARE(f.cell(1, 5), QStringLiteral("1"));
     // Abandoned: nothing happens and the entry is empty.
     f.scan(QStringLiteral("sin"));

@@ -1,5 +1,5 @@
-#include "DispensingFixture.h"
 #include "core/BasicNumber.h"
+#include "DispensingFixture.h"
 
 #include <QDir>
 #include <QTest>
@@ -14,12 +14,12 @@ const QString kGenericName = QStringLiteral("IBUPROFENO NORMON 600 MG EFG");
 // 4 654321 OMEPRAZOL (2), 5 698765 PARACETAMOL (3), 6 611223 SINTROM (1).
 QList<PendingLine> visit()
 {
-    return {{QStringLiteral("654321"), QStringLiteral("OMEPRAZOL PENSA 20 MG 28 CAPSULAS"), 2},
-            {QStringLiteral("611223"), QStringLiteral("SINTROM 4 MG 20 COMPRIMIDOS"), 1},
-            {QStringLiteral("698765"), QStringLiteral("PARACETAMOL KERN 1 G 40 COMPRIMIDOS"), 3},
-            {QStringLiteral("712345"), QStringLiteral("IBUPROFENO CINFA 600 MG 40 COMPRIMIDOS"), 1},
-            {QStringLiteral("600001"), QStringLiteral("AMOXICILINA NORMON 500 MG 24 CAPSULAS"), 1},
-            {QStringLiteral("712345"), QStringLiteral("IBUPROFENO CINFA 600 MG 40 COMPRIMIDOS"), 1}};
+    return { { QStringLiteral("654321"), QStringLiteral("OMEPRAZOL PENSA 20 MG 28 CAPSULAS"), 2 },
+        { QStringLiteral("611223"), QStringLiteral("SINTROM 4 MG 20 COMPRIMIDOS"), 1 },
+        { QStringLiteral("698765"), QStringLiteral("PARACETAMOL KERN 1 G 40 COMPRIMIDOS"), 3 },
+        { QStringLiteral("712345"), QStringLiteral("IBUPROFENO CINFA 600 MG 40 COMPRIMIDOS"), 1 },
+        { QStringLiteral("600001"), QStringLiteral("AMOXICILINA NORMON 500 MG 24 CAPSULAS"), 1 },
+        { QStringLiteral("712345"), QStringLiteral("IBUPROFENO CINFA 600 MG 40 COMPRIMIDOS"), 1 } };
 }
 
 void substitute(DispensingFixture &f, const QString &prescribedCode, int packs)
@@ -39,7 +39,7 @@ void substitute(DispensingFixture &f, const QString &prescribedCode, int packs)
 void confirm(DispensingFixture &f, const QList<RefusedLine> &refused)
 {
     f.service.answers[3] = confirmationAnswer(refused, kDoc);
-    f.ui.masInfoAnswers.enqueue({kDoc, QString()});
+    f.ui.masInfoAnswers.enqueue({ kDoc, QString() });
     f.logic.keyDown(Qt::Key_F3, QString());
 }
 
@@ -132,7 +132,7 @@ void TestDispensingResults::handOverRecordsAreByteExact()
     f.service.answers[1] = pendingAnswer(visit(), QStringLiteral("REG_PACIENTE_2"));
     // The patient's card: CIP and name.
     f.type(QStringLiteral("%B0000000GAMA550318512345^") + QStringLiteral("MUÑOZ GARCÍA, ANA").leftJustified(30)
-           + QStringLiteral("^").leftJustified(59, u'0'));
+        + QStringLiteral("^").leftJustified(59, u'0'));
     f.enter();
     QCOMPARE(f.state().PatientName.trimmed(), QStringLiteral("MUÑOZ GARCÍA, ANA"));
 
@@ -144,14 +144,14 @@ void TestDispensingResults::handOverRecordsAreByteExact()
     // Confirmed earlier in the visit under another document: not sent, not written again.
     f.grid1().setText(2, 5, QStringLiteral("1"));
     f.grid1().setText(2, 7, QStringLiteral("F-0099"));
-    RefusedLine paracetamol{QStringLiteral("698765"), QStringLiteral("PARACETAMOL KERN 1 G 40 COMPRIMIDOS"), 1};
-    confirm(f, {paracetamol});
+    RefusedLine paracetamol { QStringLiteral("698765"), QStringLiteral("PARACETAMOL KERN 1 G 40 COMPRIMIDOS"), 1 };
+    confirm(f, { paracetamol });
 
     QCOMPARE(f.handOverFile(), readTestData(QStringLiteral("handover-mixed.txt")));
     QCOMPARE(f.cell(2, 7), QStringLiteral("F-0099"));
     QCOMPARE(QFile::permissions(f.logic.paths().program(QStringLiteral("\\datos\\Dispensado.txt")))
-                 & (QFile::ReadGroup | QFile::ReadOther),
-             QFileDevice::Permissions());
+            & (QFile::ReadGroup | QFile::ReadOther),
+        QFileDevice::Permissions());
     // A later confirmation appends; nothing is lost.
     f.grid1().setText(1, 5, QStringLiteral("1"));
     f.state().BillingDocument = QStringLiteral("FAC-2026/2");
@@ -172,28 +172,27 @@ void TestDispensingResults::refusals_data()
 
     const QString para = QStringLiteral("698765\nPARACETAMOL KERN 1 G 40 COMPRIMIDOS");
     const QString ibu = QStringLiteral("712345\nIBUPROFENO CINFA 600 MG 40 COMPRIMIDOS");
-    QTest::newRow("1 of 3 packs") << QStringList{QStringLiteral("698765"), QStringLiteral("698765"),
-                                                 QStringLiteral("698765")}
-                                  << 0 << QStringLiteral("698765") << 1
-                                  << QStringList{QString(), QString(), QString(), QString(), QStringLiteral("2"), QString()}
-                                  << QStringList{para} << 1 << false;
-    QTest::newRow("a line refused in full") << QStringList{QStringLiteral("600001"), QStringLiteral("698765")} << 0
-                                            << QStringLiteral("600001") << 1
-                                            << QStringList{QStringLiteral("0"), QString(), QString(), QString(),
-                                                           QStringLiteral("1"), QString()}
-                                            << QStringList{QStringLiteral("600001\nAMOXICILINA NORMON 500 MG 24 CAPSULAS")}
-                                            << 1 << true;
-    QTest::newRow("two lines of one code") << QStringList{QStringLiteral("712345"), QStringLiteral("712345")} << 0
-                                           << QStringLiteral("712345") << 2
-                                           << QStringList{QString(), QStringLiteral("0"), QStringLiteral("0"), QString(),
-                                                          QString(), QString()}
-                                           << QStringList{ibu, ibu} << 2 << true;
+    QTest::newRow("1 of 3 packs") << QStringList { QStringLiteral("698765"), QStringLiteral("698765"),
+        QStringLiteral("698765") } << 0
+                                  << QStringLiteral("698765") << 1
+                                  << QStringList { QString(), QString(), QString(), QString(), QStringLiteral("2"),
+                                         QString() }
+                                  << QStringList { para } << 1 << false;
+    QTest::newRow("a line refused in full")
+        << QStringList { QStringLiteral("600001"), QStringLiteral("698765") } << 0 << QStringLiteral("600001") << 1
+        << QStringList { QStringLiteral("0"), QString(), QString(), QString(), QStringLiteral("1"), QString() }
+        << QStringList { QStringLiteral("600001\nAMOXICILINA NORMON 500 MG 24 CAPSULAS") } << 1 << true;
+    QTest::newRow("two lines of one code")
+        << QStringList { QStringLiteral("712345"), QStringLiteral("712345") } << 0 << QStringLiteral("712345") << 2
+        << QStringList { QString(), QStringLiteral("0"), QStringLiteral("0"), QString(), QString(), QString() }
+        << QStringList { ibu, ibu } << 2 << true;
     QTest::newRow("a substitute") << QStringList() << 2 << QStringLiteral("654321") << 2
-                                  << QStringList{QString(), QString(), QString(), QStringLiteral("0"), QString(), QString()}
-                                  << QStringList{kGeneric + u'\n' + kGenericName} << 2 << true;
-    QTest::newRow("a code on no line") << QStringList{QStringLiteral("698765")} << 0 << QStringLiteral("999999") << 1
-                                       << QStringList{QString(), QString(), QString(), QString(), QStringLiteral("1"),
-                                                      QString()}
+                                  << QStringList { QString(), QString(), QString(), QStringLiteral("0"), QString(),
+                                         QString() }
+                                  << QStringList { kGeneric + u'\n' + kGenericName } << 2 << true;
+    QTest::newRow("a code on no line") << QStringList { QStringLiteral("698765") } << 0 << QStringLiteral("999999") << 1
+                                       << QStringList { QString(), QString(), QString(), QString(), QStringLiteral("1"),
+                                              QString() }
                                        << QStringList() << 0 << false;
 }
 
@@ -221,12 +220,12 @@ void TestDispensingResults::refusals()
         }
         return 0;
     }();
-    RefusedLine refused{refusedCode, row ? f.cell(row, 1) : QStringLiteral("DESCONOCIDO"), refusedPacks};
+    RefusedLine refused { refusedCode, row ? f.cell(row, 1) : QStringLiteral("DESCONOCIDO"), refusedPacks };
     if (substitutedPacks > 0) {
         refused.dispensedCn = kGeneric;
         refused.dispensedDescription = kGenericName;
     }
-    confirm(f, {refused});
+    confirm(f, { refused });
 
     StationState &s = f.state();
     for (int r = 1; r <= 6; ++r) {
@@ -274,7 +273,7 @@ void TestDispensingResults::refusals()
 void TestDispensingResults::packCountIsWrittenWithTwoDigits()
 {
     DispensingFixture f;
-    f.showPending({{QStringLiteral("654321"), QStringLiteral("OMEPRAZOL"), 7}});
+    f.showPending({ { QStringLiteral("654321"), QStringLiteral("OMEPRAZOL"), 7 } });
     for (int i = 0; i < 7; ++i)
         f.scan(QStringLiteral("654321"));
     confirm(f, {});
@@ -284,8 +283,8 @@ void TestDispensingResults::packCountIsWrittenWithTwoDigits()
 void TestDispensingResults::answerWithoutRegimeKeepsTheLayout()
 {
     DispensingFixture f;
-    f.showPending({{QStringLiteral("654321"), QStringLiteral("OMEPRAZOL")}}, QStringLiteral("REG_PACIENTE_1"));
-    f.showPending({{QStringLiteral("654321"), QStringLiteral("OMEPRAZOL")}}, QString());
+    f.showPending({ { QStringLiteral("654321"), QStringLiteral("OMEPRAZOL") } }, QStringLiteral("REG_PACIENTE_1"));
+    f.showPending({ { QStringLiteral("654321"), QStringLiteral("OMEPRAZOL") } }, QString());
     f.scan(QStringLiteral("654321"));
     confirm(f, {});
     const QByteArray file = f.handOverFile();
@@ -299,7 +298,7 @@ void TestDispensingResults::handOverFailureIsTold()
     DispensingFixture f;
     f.state().StationMode = 4;
     QVERIFY(QDir().mkpath(f.logic.paths().program(QStringLiteral("\\datos\\Dispensado.txt"))));
-    f.showPending({{QStringLiteral("654321"), QStringLiteral("OMEPRAZOL")}});
+    f.showPending({ { QStringLiteral("654321"), QStringLiteral("OMEPRAZOL") } });
     f.scan(QStringLiteral("654321"));
     confirm(f, {});
     QCOMPARE(f.ui.alerts.size(), 1);

@@ -1,5 +1,5 @@
-#include "DispensingFixture.h"
 #include "core/BasicNumber.h"
+#include "DispensingFixture.h"
 
 #include <QTest>
 
@@ -61,11 +61,12 @@ void TestDispensingSubstitution::choosingShowsSustituir()
     StationState &s = f.state();
     QCOMPARE(s.control(QStringLiteral("Label7")).text, QStringLiteral("***"));
     QCOMPARE(s.List4[1].items(),
-             (QStringList{QStringLiteral("STOCK sin existencias"), QStringLiteral("GENER Sustituido por Generico")}));
+        (QStringList { QStringLiteral("STOCK sin existencias"), QStringLiteral("GENER Sustituido por Generico") }));
 
     s.List4[1].setListIndex(1);
     f.procedures.List4Click(1);
-    QCOMPARE(s.control(QStringLiteral("Label7")).text, QStringLiteral("Medicamento sustituído por un medicamento genérico"));
+    QCOMPARE(
+        s.control(QStringLiteral("Label7")).text, QStringLiteral("Medicamento sustituído por un medicamento genérico"));
     QVERIFY(!s.control(QStringLiteral("Command3")).visible);
     s.List2[1].setListIndex(0);
     f.procedures.List2Click(1);
@@ -93,17 +94,17 @@ void TestDispensingSubstitution::substitution_data()
     QTest::addColumn<QString>("mensaje");
     QTest::newRow("3 waiting for 2 prescribed")
         << QStringList() << QStringLiteral("654321") << 3
-        << QStringList{QString(), QString(), QString(), QStringLiteral("2"), QString()}
+        << QStringList { QString(), QString(), QString(), QStringLiteral("2"), QString() }
         << QStringLiteral("Quite 1 envase(s)\nTIENE QUE DISPENSAR 2");
     QTest::newRow("1 waiting for 2 prescribed")
         << QStringList() << QStringLiteral("654321") << 1
-        << QStringList{QString(), QString(), QString(), QStringLiteral("1"), QString()} << QString();
+        << QStringList { QString(), QString(), QString(), QStringLiteral("1"), QString() } << QString();
     QTest::newRow("split over two lines of one code")
         << QStringList() << QStringLiteral("712345") << 2
-        << QStringList{QString(), QStringLiteral("1"), QStringLiteral("1"), QString(), QString()} << QString();
+        << QStringList { QString(), QStringLiteral("1"), QStringLiteral("1"), QString(), QString() } << QString();
     QTest::newRow("line already holding a prescribed pack")
-        << QStringList{QStringLiteral("654321")} << QStringLiteral("654321") << 1
-        << QStringList{QString(), QString(), QString(), QStringLiteral("2"), QString()} << QString();
+        << QStringList { QStringLiteral("654321") } << QStringLiteral("654321") << 1
+        << QStringList { QString(), QString(), QString(), QStringLiteral("2"), QString() } << QString();
 }
 
 void TestDispensingSubstitution::substitution()
@@ -194,21 +195,21 @@ void TestDispensingSubstitution::substitutionAloneCanBeConfirmed()
     QVERIFY(f.state().Toolbar1[3].enabled);
 
     f.service.answers[3] = confirmationAnswer({}, QStringLiteral("F-1"));
-    f.ui.masInfoAnswers.enqueue({QStringLiteral("F-1"), QString()});
+    f.ui.masInfoAnswers.enqueue({ QStringLiteral("F-1"), QString() });
     f.logic.keyDown(Qt::Key_F3, QString());
     QCOMPARE(f.service.lastRequest(3),
-             QStringLiteral("<WS_RECAS_ConfirmacionDispensacionesPendientes><RECAS_CodigoFarmacia>16000123"
-                            "</RECAS_CodigoFarmacia><RECAS_CIPPaciente>GAMA550318512345</RECAS_CIPPaciente>"
-                            "<RECAS_Dispensacion><RECAS_CNMedicamentoPrescrito>654321</RECAS_CNMedicamentoPrescrito>"
-                            "<RECAS_DescripMedicamentoPrescrito>OMEPRAZOL PENSA 20 MG 28 CAPSULAS"
-                            "</RECAS_DescripMedicamentoPrescrito><RECAS_MedicamentoDispensado>"
-                            "<RECAS_CNMedicamentoDispensado>698745</RECAS_CNMedicamentoDispensado>"
-                            "<RECAS_DescripMedicamentoDispensado>IBUPROFENO NORMON 600 MG EFG"
-                            "</RECAS_DescripMedicamentoDispensado><RECAS_IdMotivoSustitucion>SUSTITUCION_MOTIVO_001"
-                            "</RECAS_IdMotivoSustitucion></RECAS_MedicamentoDispensado>"
-                            "<RECAS_EnvasesDispensados>1</RECAS_EnvasesDispensados>"
-                            "<RECAS_IdDocFacturacion>F-1</RECAS_IdDocFacturacion></RECAS_Dispensacion>"
-                            "</WS_RECAS_ConfirmacionDispensacionesPendientes>"));
+        QStringLiteral("<WS_RECAS_ConfirmacionDispensacionesPendientes><RECAS_CodigoFarmacia>16000123"
+                       "</RECAS_CodigoFarmacia><RECAS_CIPPaciente>GAMA550318512345</RECAS_CIPPaciente>"
+                       "<RECAS_Dispensacion><RECAS_CNMedicamentoPrescrito>654321</RECAS_CNMedicamentoPrescrito>"
+                       "<RECAS_DescripMedicamentoPrescrito>OMEPRAZOL PENSA 20 MG 28 CAPSULAS"
+                       "</RECAS_DescripMedicamentoPrescrito><RECAS_MedicamentoDispensado>"
+                       "<RECAS_CNMedicamentoDispensado>698745</RECAS_CNMedicamentoDispensado>"
+                       "<RECAS_DescripMedicamentoDispensado>IBUPROFENO NORMON 600 MG EFG"
+                       "</RECAS_DescripMedicamentoDispensado><RECAS_IdMotivoSustitucion>SUSTITUCION_MOTIVO_001"
+                       "</RECAS_IdMotivoSustitucion></RECAS_MedicamentoDispensado>"
+                       "<RECAS_EnvasesDispensados>1</RECAS_EnvasesDispensados>"
+                       "<RECAS_IdDocFacturacion>F-1</RECAS_IdDocFacturacion></RECAS_Dispensacion>"
+                       "</WS_RECAS_ConfirmacionDispensacionesPendientes>"));
 }
 
 QTEST_GUILESS_MAIN(TestDispensingSubstitution)

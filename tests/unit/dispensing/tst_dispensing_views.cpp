@@ -1,5 +1,5 @@
-#include "DispensingFixture.h"
 #include "dispensing/ViewDefinition.h"
+#include "DispensingFixture.h"
 
 #include <QTest>
 
@@ -37,10 +37,10 @@ QString performedAnswer(const QList<PerformedLine> &lines)
 }
 
 const QList<PerformedLine> kPerformed = {
-    {QStringLiteral("712345"), QStringLiteral("OMEPRAZOL CINFA 20 MG"), QStringLiteral("F-0007"), 1,
-     QStringLiteral("2026-03-02 10:15:00"), {}, {}},
-    {QStringLiteral("611223"), QStringLiteral("ACFOL 5 MG"), QStringLiteral("F-0008"), 2,
-     QStringLiteral("2026-03-09 12:00:00"), QStringLiteral("654321"), QStringLiteral("FOLICO GENERICO 5 MG")},
+    { QStringLiteral("712345"), QStringLiteral("OMEPRAZOL CINFA 20 MG"), QStringLiteral("F-0007"), 1,
+        QStringLiteral("2026-03-02 10:15:00"), {}, {} },
+    { QStringLiteral("611223"), QStringLiteral("ACFOL 5 MG"), QStringLiteral("F-0008"), 2,
+        QStringLiteral("2026-03-09 12:00:00"), QStringLiteral("654321"), QStringLiteral("FOLICO GENERICO 5 MG") },
 };
 
 QString annulmentAnswer(const QString &refusedCode = QString())
@@ -48,15 +48,15 @@ QString annulmentAnswer(const QString &refusedCode = QString())
     QString body;
     if (!refusedCode.isEmpty()) {
         body = element(QStringLiteral("RECAS_AnulacionNoValida"),
-                       element(QStringLiteral("RECAS_CNMedicamentoPrescrito"), QStringLiteral("712345"))
-                           + element(QStringLiteral("RECAS_DescripMedicamentoPrescrito"), QStringLiteral("OMEPRAZOL CINFA 20 MG"))
-                           + element(QStringLiteral("RECAS_EnvasesDispensadosAnular"), QStringLiteral("1"))
-                           + element(QStringLiteral("RECAS_IdDocFacturacion"), QStringLiteral("F-0007"))
-                           + element(QStringLiteral("RECAS_IdMotivoAnulacion"), QStringLiteral("ANULACION_MOTIVO_001"))
-                           + element(QStringLiteral("RECAS_MotivoAnulacion"), QStringLiteral("Devolucion del medicamento"))
-                           + element(QStringLiteral("RECAS_IdModivoNoAnulacion"), refusedCode)
-                           + element(QStringLiteral("RECAS_MotivoNoAnulacion"), QStringLiteral("Dispensacion inexistente"))
-                           + element(QStringLiteral("RECAS_FechaHoraDispensacion"), QStringLiteral("2026-03-02 10:15:00")));
+            element(QStringLiteral("RECAS_CNMedicamentoPrescrito"), QStringLiteral("712345"))
+                + element(QStringLiteral("RECAS_DescripMedicamentoPrescrito"), QStringLiteral("OMEPRAZOL CINFA 20 MG"))
+                + element(QStringLiteral("RECAS_EnvasesDispensadosAnular"), QStringLiteral("1"))
+                + element(QStringLiteral("RECAS_IdDocFacturacion"), QStringLiteral("F-0007"))
+                + element(QStringLiteral("RECAS_IdMotivoAnulacion"), QStringLiteral("ANULACION_MOTIVO_001"))
+                + element(QStringLiteral("RECAS_MotivoAnulacion"), QStringLiteral("Devolucion del medicamento"))
+                + element(QStringLiteral("RECAS_IdModivoNoAnulacion"), refusedCode)
+                + element(QStringLiteral("RECAS_MotivoNoAnulacion"), QStringLiteral("Dispensacion inexistente"))
+                + element(QStringLiteral("RECAS_FechaHoraDispensacion"), QStringLiteral("2026-03-02 10:15:00")));
     }
     return answer(QStringLiteral("WS_RECAS_AnularDispensacionesRealizadas"), body);
 }
@@ -65,7 +65,7 @@ QList<PendingLine> numberedLines(int count)
 {
     QList<PendingLine> lines;
     for (int i = count; i >= 1; --i)
-        lines.append({QString::number(600000 + i), QStringLiteral("PRODUCTO %1").arg(i, 3, 10, QLatin1Char('0'))});
+        lines.append({ QString::number(600000 + i), QStringLiteral("PRODUCTO %1").arg(i, 3, 10, QLatin1Char('0')) });
     return lines;
 }
 
@@ -108,8 +108,8 @@ void TestDispensingViews::pendingLinesInDescriptionOrder()
 
     QCOMPARE(s.OperationNumber, 1);
     QCOMPARE(f.grid1().rows(), 6);
-    const QStringList codes = {QStringLiteral("600001"), QStringLiteral("712345"), QStringLiteral("712345"),
-                               QStringLiteral("654321"), QStringLiteral("698765")};
+    const QStringList codes = { QStringLiteral("600001"), QStringLiteral("712345"), QStringLiteral("712345"),
+        QStringLiteral("654321"), QStringLiteral("698765") };
     for (int r = 1; r <= 5; ++r)
         QCOMPARE(f.cell(r, 0), codes.at(r - 1));
     // One description twice: the service's order breaks the tie.
@@ -121,17 +121,17 @@ void TestDispensingViews::pendingLinesInDescriptionOrder()
     QCOMPARE(f.cell(0, 1), QStringLiteral("Descripción"));
     QCOMPARE(f.cell(0, 5), QStringLiteral("Und. Dispensadas"));
 
-    QCOMPARE(s.List3.items(), QStringList{QString()} + codes);
+    QCOMPARE(s.List3.items(), QStringList { QString() } + codes);
     QCOMPARE(s.List1.count(), 6);
     QCOMPARE(s.List1.item(1), QStringLiteral("AMOXICILINA NORMON 500 MG 24 CAPSULAS   003"));
     QCOMPARE(s.List1.item(3), QStringLiteral("IBUPROFENO CINFA 600 MG 40 COMPRIMIDOS  004"));
     // "Prescripción" keeps the answer's order.
     QCOMPARE(s.List2[1].items(),
-             (QStringList{QStringLiteral("654321 OMEPRAZOL PENSA 20 MG 28 CAPSULAS"),
-                          QStringLiteral("712345 IBUPROFENO CINFA 600 MG 40 COMPRIMIDOS"),
-                          QStringLiteral("600001 AMOXICILINA NORMON 500 MG 24 CAPSULAS"),
-                          QStringLiteral("712345 IBUPROFENO CINFA 600 MG 40 COMPRIMIDOS"),
-                          QStringLiteral("698765 PARACETAMOL KERN 1 G 40 COMPRIMIDOS")}));
+        (QStringList { QStringLiteral("654321 OMEPRAZOL PENSA 20 MG 28 CAPSULAS"),
+            QStringLiteral("712345 IBUPROFENO CINFA 600 MG 40 COMPRIMIDOS"),
+            QStringLiteral("600001 AMOXICILINA NORMON 500 MG 24 CAPSULAS"),
+            QStringLiteral("712345 IBUPROFENO CINFA 600 MG 40 COMPRIMIDOS"),
+            QStringLiteral("698765 PARACETAMOL KERN 1 G 40 COMPRIMIDOS") }));
     QCOMPARE(s.List2[2].count(), 0);
 
     QCOMPARE(s.control(QStringLiteral("veo")).text, QStringLiteral("Dispensaciones Pendientes"));
@@ -142,7 +142,7 @@ void TestDispensingViews::pendingLinesInDescriptionOrder()
     QCOMPARE(s.RememberedRow, 1);
     QCOMPARE(s.SSTab1, 0);
     // F9 needs a selected line: line 1 is selected once the view is up.
-    QCOMPARE(f.enabledButtons(), (QList<int>{1, 2, 5, 7, 9}));
+    QCOMPARE(f.enabledButtons(), (QList<int> { 1, 2, 5, 7, 9 }));
 }
 
 void TestDispensingViews::columnWidthsFollowTheGrid_data()
@@ -150,13 +150,16 @@ void TestDispensingViews::columnWidthsFollowTheGrid_data()
     QTest::addColumn<int>("gridWidth");
     QTest::addColumn<QList<int>>("widths");
     QTest::newRow("nominal width") << 9300
-                                   << QList<int>{700, 2800, 500, 700, 1765, 500, 700, 700, 2, 700, 1, 200, 1, 1, 1, 1};
+                                   << QList<int> { 700, 2800, 500, 700, 1765, 500, 700, 700, 2, 700, 1, 200, 1, 1, 1,
+                                          1 };
     // s = (17199 - 1401) / 7899 = 2: the fixed columns stay, the others double.
     QTest::newRow("twice as wide") << 17199
-                                   << QList<int>{700, 5600, 1000, 700, 3530, 1000, 1400, 1400, 2, 1400, 1, 200, 1, 1, 1, 1};
+                                   << QList<int> { 700, 5600, 1000, 700, 3530, 1000, 1400, 1400, 2, 1400, 1, 200, 1, 1,
+                                          1, 1 };
     // s = 1.50006: each scaled width to the nearest twip.
     QTest::newRow("one and a half") << 13250
-                                    << QList<int>{700, 4200, 750, 700, 2648, 750, 1050, 1050, 2, 1050, 1, 200, 1, 1, 1, 1};
+                                    << QList<int> { 700, 4200, 750, 700, 2648, 750, 1050, 1050, 2, 1050, 1, 200, 1, 1,
+                                           1, 1 };
 }
 
 void TestDispensingViews::columnWidthsFollowTheGrid()
@@ -165,7 +168,7 @@ void TestDispensingViews::columnWidthsFollowTheGrid()
     QFETCH(QList<int>, widths);
     DispensingFixture f;
     f.state().Grid1Width = gridWidth;
-    f.showPending({{QStringLiteral("712345"), QStringLiteral("IBUPROFENO")}});
+    f.showPending({ { QStringLiteral("712345"), QStringLiteral("IBUPROFENO") } });
     for (int c = 0; c < 16; ++c)
         QCOMPARE(f.grid1().columnWidth(c), widths.at(c));
 }
@@ -186,8 +189,8 @@ void TestDispensingViews::regimePicture()
     QFETCH(QString, picture);
     DispensingFixture f;
     // A patient with a picture first: the next one must not keep it.
-    f.showPending({{QStringLiteral("712345"), QStringLiteral("IBUPROFENO")}}, QStringLiteral("REG_PACIENTE_2"));
-    f.showPending({{QStringLiteral("712345"), QStringLiteral("IBUPROFENO")}}, regime);
+    f.showPending({ { QStringLiteral("712345"), QStringLiteral("IBUPROFENO") } }, QStringLiteral("REG_PACIENTE_2"));
+    f.showPending({ { QStringLiteral("712345"), QStringLiteral("IBUPROFENO") } }, regime);
     QCOMPARE(f.state().control(QStringLiteral("Image2")).text, picture);
     QCOMPARE(f.dispensing.views().PatientRegime(), regime);
 }
@@ -201,10 +204,10 @@ void TestDispensingViews::instructionsOnlyInInformation()
     QCOMPARE(f.grid1().columnWidth(8), 2);
     const QStringList headers = s.control(QStringLiteral("Label5(0)")).text.split(u'\n');
     QCOMPARE(headers,
-             (QStringList{QStringLiteral("C.N."), QStringLiteral("Descripción"), QStringLiteral("Unid. Recetadas"),
-                          QStringLiteral("Dispensado"), QStringLiteral("Descripción"), QStringLiteral("Und. Dispensadas"),
-                          QStringLiteral("Tipo"), QStringLiteral("DocFact"), QStringLiteral("Instrucciones"),
-                          QStringLiteral("MotSust"), QString(), QString()}));
+        (QStringList { QStringLiteral("C.N."), QStringLiteral("Descripción"), QStringLiteral("Unid. Recetadas"),
+            QStringLiteral("Dispensado"), QStringLiteral("Descripción"), QStringLiteral("Und. Dispensadas"),
+            QStringLiteral("Tipo"), QStringLiteral("DocFact"), QStringLiteral("Instrucciones"),
+            QStringLiteral("MotSust"), QString(), QString() }));
     QStringList values = s.control(QStringLiteral("Label5(1)")).text.split(u'\n');
     QCOMPARE(values.at(0), QStringLiteral("600001"));
     QCOMPARE(values.at(8), QStringLiteral("1 cada 8 horas durante 7 dias"));
@@ -260,13 +263,13 @@ void TestDispensingViews::manyLinesAreNotOrdered()
 void TestDispensingViews::emptyAnswerShowsHeaderOnly()
 {
     DispensingFixture f;
-    f.showPending(QList<PendingLine>{});
+    f.showPending(QList<PendingLine> {});
     StationState &s = f.state();
     QCOMPARE(s.Grid1.rows(), 1);
     QCOMPARE(s.Grid1.row(), 0);
     QVERIFY(s.control(QStringLiteral("Label5(1)")).text.isEmpty());
     QVERIFY(s.control(QStringLiteral("Label5(0)")).text.startsWith(QStringLiteral("C.N.\n")));
-    QCOMPARE(s.List3.items(), QStringList{QString()});
+    QCOMPARE(s.List3.items(), QStringList { QString() });
     QVERIFY(!s.Toolbar1[9].enabled);
 }
 
@@ -278,31 +281,33 @@ void TestDispensingViews::viewColumnSets_data()
     QTest::addColumn<QStringList>("headers");
     // Each at the width where its scale is 1.
     QTest::newRow("3 confirmation result")
-        << 3 << 8820 << QList<int>{700, 2600, 1, 700, 1700, 500, 1, 700, 1, 2, 1, 1, 2, 1700, 1, 1}
-        << QStringList{QStringLiteral("C.N."), QStringLiteral("Descripción"), QStringLiteral("Unid"),
-                       QStringLiteral("Sust.por:"), QStringLiteral("Descripción"), QStringLiteral("Und"),
-                       QStringLiteral("Tipo"), QStringLiteral("DocFact"), QStringLiteral("Instrucciones"),
-                       QStringLiteral("MotSust"), QStringLiteral("Fecha y Hora"), QString(), QStringLiteral("NoVálida"),
-                       QStringLiteral("Motivo"), QString(), QString()};
+        << 3 << 8820 << QList<int> { 700, 2600, 1, 700, 1700, 500, 1, 700, 1, 2, 1, 1, 2, 1700, 1, 1 }
+        << QStringList { QStringLiteral("C.N."), QStringLiteral("Descripción"), QStringLiteral("Unid"),
+               QStringLiteral("Sust.por:"), QStringLiteral("Descripción"), QStringLiteral("Und"),
+               QStringLiteral("Tipo"), QStringLiteral("DocFact"), QStringLiteral("Instrucciones"),
+               QStringLiteral("MotSust"), QStringLiteral("Fecha y Hora"), QString(), QStringLiteral("NoVálida"),
+               QStringLiteral("Motivo"), QString(), QString() };
     QTest::newRow("4 performed dispensations")
-        << 4 << 9300 << QList<int>{700, 2600, 1, 700, 1985, 500, 1, 700, 1, 700, 1615, 200, 1, 1, 1, 1}
-        << QStringList{QStringLiteral("C.N."), QStringLiteral("Descripción"), QStringLiteral("Unid"),
-                       QStringLiteral("Sust.por:"), QStringLiteral("Descripción"), QStringLiteral("Und"),
-                       QStringLiteral("Tipo"), QStringLiteral("DocFact"), QStringLiteral("Instrucciones"),
-                       QStringLiteral("MotSust"), QStringLiteral("Fecha y Hora"), QString(), QString(), QString(),
-                       QString(), QString()};
+        << 4 << 9300 << QList<int> { 700, 2600, 1, 700, 1985, 500, 1, 700, 1, 700, 1615, 200, 1, 1, 1, 1 }
+        << QStringList { QStringLiteral("C.N."), QStringLiteral("Descripción"), QStringLiteral("Unid"),
+               QStringLiteral("Sust.por:"), QStringLiteral("Descripción"), QStringLiteral("Und"),
+               QStringLiteral("Tipo"), QStringLiteral("DocFact"), QStringLiteral("Instrucciones"),
+               QStringLiteral("MotSust"), QStringLiteral("Fecha y Hora"), QString(), QString(), QString(), QString(),
+               QString() };
     QTest::newRow("5 annulment result")
-        << 5 << 8820 << QList<int>{700, 2600, 700, 1, 1, 1, 1, 700, 2, 1000, 2, 1500, 2, 1615, 1, 1}
-        << QStringList{QStringLiteral("C.N."), QStringLiteral("Descripción"), QStringLiteral("Unid"), QString(),
-                       QString(), QString(), QString(), QStringLiteral("DocFact"), QStringLiteral("IdMotAnu"),
-                       QStringLiteral("MotAnulacion"), QStringLiteral("IdMotNoAnu"), QStringLiteral("MotNoAnulacion"),
-                       QStringLiteral("Fecha y Hora"), QString(), QString(), QString()};
-    QTest::newRow("6 annulments")
-        << 6 << 9300 << QList<int>{700, 2300, 1, 700, 1635, 500, 700, 700, 700, 1, 1625, 2, 200, 1, 1, 1}
-        << QStringList{QStringLiteral("C.N."), QStringLiteral("Descripción"), QString(), QStringLiteral("Sust.por:"),
-                       QStringLiteral("Descripción"), QStringLiteral("Unid"), QStringLiteral("MotSust"),
-                       QStringLiteral("DocFact"), QStringLiteral("MotAnul"), QStringLiteral("MA"),
-                       QStringLiteral("F/Anula"), QStringLiteral("F/Dispen"), QString(), QString(), QString(), QString()};
+        << 5 << 8820 << QList<int> { 700, 2600, 700, 1, 1, 1, 1, 700, 2, 1000, 2, 1500, 2, 1615, 1, 1 }
+        << QStringList { QStringLiteral("C.N."), QStringLiteral("Descripción"), QStringLiteral("Unid"), QString(),
+               QString(), QString(), QString(), QStringLiteral("DocFact"), QStringLiteral("IdMotAnu"),
+               QStringLiteral("MotAnulacion"), QStringLiteral("IdMotNoAnu"), QStringLiteral("MotNoAnulacion"),
+               QStringLiteral("Fecha y Hora"), QString(), QString(), QString() };
+    QTest::newRow("6 annulments") << 6 << 9300
+                                  << QList<int> { 700, 2300, 1, 700, 1635, 500, 700, 700, 700, 1, 1625, 2, 200, 1, 1,
+                                         1 }
+                                  << QStringList { QStringLiteral("C.N."), QStringLiteral("Descripción"), QString(),
+                                         QStringLiteral("Sust.por:"), QStringLiteral("Descripción"),
+                                         QStringLiteral("Unid"), QStringLiteral("MotSust"), QStringLiteral("DocFact"),
+                                         QStringLiteral("MotAnul"), QStringLiteral("MA"), QStringLiteral("F/Anula"),
+                                         QStringLiteral("F/Dispen"), QString(), QString(), QString(), QString() };
 }
 
 void TestDispensingViews::viewColumnSets()
@@ -351,7 +356,7 @@ void TestDispensingViews::unnamedHeadersKeepThePreviousView()
 void TestDispensingViews::performedViewInAnswerOrder()
 {
     DispensingFixture f;
-    f.showPending({{QStringLiteral("712345"), QStringLiteral("OMEPRAZOL CINFA 20 MG")}});
+    f.showPending({ { QStringLiteral("712345"), QStringLiteral("OMEPRAZOL CINFA 20 MG") } });
     // Descriptions out of order: the view keeps the service's order.
     f.service.answers[4] = performedAnswer(kPerformed);
     f.logic.keyDown(Qt::Key_F5, QString());
@@ -368,12 +373,12 @@ void TestDispensingViews::performedViewInAnswerOrder()
     QCOMPARE(f.cell(2, 3), QStringLiteral("654321"));
     QCOMPARE(f.cell(2, 4), QStringLiteral("FOLICO GENERICO 5 MG"));
     QCOMPARE(f.cell(2, 9), QStringLiteral("SUSTITUCION_MOTIVO_001"));
-    QCOMPARE(s.List3.items(), QStringList{QString()});
+    QCOMPARE(s.List3.items(), QStringList { QString() });
     QCOMPARE(s.control(QStringLiteral("veo")).text, QStringLiteral("Consulta Dispensaciones"));
     QCOMPARE(s.control(QStringLiteral("veo2")).text, QStringLiteral("Del 2026-02-15 al 2026-03-15"));
     // F6 is there before any line is chosen, for line 1.
     QCOMPARE(s.Grid1.row(), 1);
-    QCOMPARE(f.enabledButtons(), (QList<int>{1, 5, 6, 7}));
+    QCOMPARE(f.enabledButtons(), (QList<int> { 1, 5, 6, 7 }));
 
     // A pack is not taken in this view.
     f.scan(QStringLiteral("712345"));
@@ -410,7 +415,7 @@ void TestDispensingViews::annulmentOfTheSelectedLine()
     QFETCH(int, row);
     QFETCH(QString, line);
     DispensingFixture f;
-    f.showPending({{QStringLiteral("712345"), QStringLiteral("OMEPRAZOL CINFA 20 MG")}});
+    f.showPending({ { QStringLiteral("712345"), QStringLiteral("OMEPRAZOL CINFA 20 MG") } });
     f.service.answers[4] = performedAnswer(kPerformed);
     f.logic.keyDown(Qt::Key_F5, QString());
     StationState &s = f.state();
@@ -421,18 +426,19 @@ void TestDispensingViews::annulmentOfTheSelectedLine()
     }
 
     f.service.answers[5] = annulmentAnswer();
-    f.ui.masInfoAnswers.enqueue({QStringLiteral("ANULACION_MOTIVO_001"), QStringLiteral("Devolucion del medicamento")});
+    f.ui.masInfoAnswers.enqueue(
+        { QStringLiteral("ANULACION_MOTIVO_001"), QStringLiteral("Devolucion del medicamento") });
     f.logic.keyDown(Qt::Key_F6, QString());
     QCOMPARE(f.ui.masInfoCalls.size(), 1);
     QCOMPARE(f.ui.masInfoCalls.first().mode, 2);
     QCOMPARE(f.service.lastRequest(5),
-             QStringLiteral("<WS_RECAS_AnularDispensacionesRealizadas><RECAS_CodigoFarmacia>16000123"
-                            "</RECAS_CodigoFarmacia><RECAS_CIPPaciente>GAMA550318512345</RECAS_CIPPaciente>"
-                            "<RECAS_DispensacionAnular>")
-                 + line
-                 + QStringLiteral("<RECAS_IdMotivoAnulacion>ANULACION_MOTIVO_001</RECAS_IdMotivoAnulacion>"
-                                  "<RECAS_MotivoAnulacion>Devolucion del medicamento</RECAS_MotivoAnulacion>"
-                                  "</RECAS_DispensacionAnular></WS_RECAS_AnularDispensacionesRealizadas>"));
+        QStringLiteral("<WS_RECAS_AnularDispensacionesRealizadas><RECAS_CodigoFarmacia>16000123"
+                       "</RECAS_CodigoFarmacia><RECAS_CIPPaciente>GAMA550318512345</RECAS_CIPPaciente>"
+                       "<RECAS_DispensacionAnular>")
+            + line
+            + QStringLiteral("<RECAS_IdMotivoAnulacion>ANULACION_MOTIVO_001</RECAS_IdMotivoAnulacion>"
+                             "<RECAS_MotivoAnulacion>Devolucion del medicamento</RECAS_MotivoAnulacion>"
+                             "</RECAS_DispensacionAnular></WS_RECAS_AnularDispensacionesRealizadas>"));
 
     // Accepted: the performed dispensations come back, on the same line.
     QCOMPARE(f.state().control(QStringLiteral("Incid")).text, QStringLiteral("SIN INCIDENCIAS"));
@@ -447,11 +453,12 @@ void TestDispensingViews::annulmentOfTheSelectedLine()
 void TestDispensingViews::annulmentRefused()
 {
     DispensingFixture f;
-    f.showPending({{QStringLiteral("712345"), QStringLiteral("OMEPRAZOL CINFA 20 MG")}});
+    f.showPending({ { QStringLiteral("712345"), QStringLiteral("OMEPRAZOL CINFA 20 MG") } });
     f.service.answers[4] = performedAnswer(kPerformed);
     f.logic.keyDown(Qt::Key_F5, QString());
     f.service.answers[5] = annulmentAnswer(QStringLiteral("ANU_NOVALIDA_002"));
-    f.ui.masInfoAnswers.enqueue({QStringLiteral("ANULACION_MOTIVO_001"), QStringLiteral("Devolucion del medicamento")});
+    f.ui.masInfoAnswers.enqueue(
+        { QStringLiteral("ANULACION_MOTIVO_001"), QStringLiteral("Devolucion del medicamento") });
     f.logic.keyDown(Qt::Key_F6, QString());
 
     StationState &s = f.state();
@@ -473,7 +480,7 @@ void TestDispensingViews::annulmentRefused()
 void TestDispensingViews::annulmentWithoutReasonSendsNothing()
 {
     DispensingFixture f;
-    f.showPending({{QStringLiteral("712345"), QStringLiteral("OMEPRAZOL CINFA 20 MG")}});
+    f.showPending({ { QStringLiteral("712345"), QStringLiteral("OMEPRAZOL CINFA 20 MG") } });
     f.service.answers[4] = performedAnswer(kPerformed);
     f.logic.keyDown(Qt::Key_F5, QString());
     f.logic.keyDown(Qt::Key_F6, QString());
