@@ -51,6 +51,7 @@ private slots:
     void substitution();
     void completePrescriptionTakesNothing();
     void substitutionAloneCanBeConfirmed();
+    void leftoverPacksAreNotSent();
 };
 
 void TestDispensingSubstitution::choosingShowsSustituir()
@@ -210,6 +211,29 @@ void TestDispensingSubstitution::substitutionAloneCanBeConfirmed()
                        "<RECAS_EnvasesDispensados>1</RECAS_EnvasesDispensados>"
                        "<RECAS_IdDocFacturacion>F-1</RECAS_IdDocFacturacion></RECAS_Dispensacion>"
                        "</WS_RECAS_ConfirmacionDispensacionesPendientes>"));
+}
+
+void TestDispensingSubstitution::leftoverPacksAreNotSent()
+{
+    DispensingFixture f;
+    f.state().StationMode = 4;
+    showVisit(f);
+    f.scan(QStringLiteral("600001"));
+    f.scan(kGeneric);
+    f.scan(kGeneric);
+    f.service.answers[3] = confirmationAnswer({}, QStringLiteral("F-2"));
+    // Continue past the leftovers, then the billing document.
+    f.ui.masInfoAnswers.enqueue({QStringLiteral("1"), QString()});
+    f.ui.masInfoAnswers.enqueue({QStringLiteral("F-2"), QString()});
+    f.logic.keyDown(Qt::Key_F3, QString());
+    QCOMPARE(f.ui.masInfoCalls.first().mode, 24);
+    QCOMPARE(f.ui.alerts.first().alerta, QStringLiteral("Retire medicamentos"));
+    QCOMPARE(f.ui.alerts.first().mensaje, QStringLiteral("Tiene que retirar 2 Envases"));
+    const QString request = f.service.lastRequest(3);
+    QVERIFY(request.contains(QStringLiteral("<RECAS_CNMedicamentoPrescrito>600001<")));
+    QVERIFY(!request.contains(kGeneric));
+    QCOMPARE(f.state().List2[2].count(), 0);
+    QCOMPARE(f.handOverFile().count("\r\n"), 1);
 }
 
 QTEST_GUILESS_MAIN(TestDispensingSubstitution)
