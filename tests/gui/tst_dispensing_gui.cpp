@@ -64,6 +64,7 @@ private slots:
     void substitutionTabWithClicks();
     void gridClickShowsTheLine();
     void keysGoToTheEntry();
+    void alertsTabShowsTheRefusedLines();
     void lineEntryDialogModes_data();
     void lineEntryDialogModes();
 
@@ -188,6 +189,45 @@ void TestDispensingGui::keysGoToTheEntry()
     QCOMPARE(state().Grid1.text(1, 5), QStringLiteral("1"));
     QVERIFY(!child<QWidget>(QStringLiteral("EntDatos"))->isVisible());
     QCOMPARE(child<QTabWidget>(QStringLiteral("SSTab1"))->currentIndex(), 1);
+}
+
+void TestDispensingGui::alertsTabShowsTheRefusedLines()
+{
+    StationState &s = state();
+    s.StationMode = 4;
+    s.Grid1.setText(1, 3, QStringLiteral("654321"));
+    s.Grid1.setText(1, 5, QStringLiteral("2"));
+    s.BillingDocument = QStringLiteral("F-1");
+    setAnswer(s,
+        { { QStringLiteral("RECAS_CodigoResultado"), QStringLiteral("SESCAM_EXE_000") },
+            { QStringLiteral("RECAS_CNMedicamentoPrescrito"), QStringLiteral("654321") },
+            { QStringLiteral("RECAS_DescripMedicamentoPrescrito"), QStringLiteral("OMEPRAZOL PENSA 20 MG") },
+            { QStringLiteral("RECAS_EnvasesDispensados"), QStringLiteral("1") },
+            { QStringLiteral("RECAS_IdDocFacturacion"), QStringLiteral("F-1") },
+            { QStringLiteral("RECAS_IdMotivoNoValida"), QStringLiteral("DISP_NOVALIDA_002") },
+            { QStringLiteral("RECAS_DescripcionMotivoNoValida"), QStringLiteral("Demasiados envases") } });
+    // The line's alert, then the summary; each closed with Escape.
+    QStringList shown;
+    std::function<void(QWidget *)> readAndClose = [&](QWidget *modal) {
+        shown.append(modal->findChild<QLabel *>(QStringLiteral("Alerta"))->text());
+        if (shown.size() < 2)
+            onNextModal(readAndClose);
+        QTest::keyClick(modal, Qt::Key_Escape);
+    };
+    onNextModal(readAndClose);
+    m_app->logic().procedures().Option13();
+    window().refreshFromState();
+    QCOMPARE(shown,
+        (QStringList { QStringLiteral("Dispensaciones Rechazada"), QStringLiteral("Dispensaciones Rechazadas") }));
+    QCOMPARE(child<QTabWidget>(QStringLiteral("SSTab1"))->currentIndex(), 2);
+    QCOMPARE(child<QLabel>(QStringLiteral("Incid"))->text(), QStringLiteral("DISPENSACIONES RECHAZADAS"));
+    auto *grid2 = child<QTableView>(QStringLiteral("Grid2"));
+    QVERIFY(grid2->isVisible());
+    QCOMPARE(grid2->model()->rowCount(), 1);
+    QCOMPARE(grid2->model()->index(0, 13).data().toString(), QStringLiteral("Demasiados envases"));
+    QVERIFY(!grid2->isColumnHidden(13));
+    QVERIFY(grid2->isColumnHidden(12));
+    QCOMPARE(s.Grid1.text(1, 5), QStringLiteral("1"));
 }
 
 void TestDispensingGui::lineEntryDialogModes_data()
