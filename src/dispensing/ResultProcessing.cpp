@@ -131,14 +131,14 @@ QByteArray ResultProcessing::handOverRecords(const QString &billingDocument)
             g.setText(i, 7, billingDocument);
         if (g.text(i, 7) != billingDocument)
             continue;
-        const bool substitute = !g.text(i, 3).isEmpty();
+        const bool dispensedCode = !g.text(i, 3).isEmpty();
         HandOverRecord record;
         record.billingDocument = billingDocument;
         record.cip = s.CurrentCip;
         record.patientName = s.PatientName;
         record.regime = m_views.PatientRegime();
-        record.nationalCode = substitute ? g.text(i, 3) : g.text(i, 0);
-        record.description = substitute ? g.text(i, 4) : g.text(i, 1);
+        record.nationalCode = dispensedCode ? g.text(i, 3) : g.text(i, 0);
+        record.description = dispensedCode ? g.text(i, 4) : g.text(i, 1);
         record.packs = packs;
         record.zeroPaddedPacks = true;
         records += record.format();
@@ -149,6 +149,10 @@ QByteArray ResultProcessing::handOverRecords(const QString &billingDocument)
 void ResultProcessing::handOver()
 {
     StationState &s = state();
+    // Without the document of this confirmation no line can be told apart
+    // from the next one's, and each would be handed over twice.
+    if (s.BillingDocument.isEmpty())
+        return;
     const QByteArray records = handOverRecords(s.BillingDocument);
     if (records.isEmpty())
         return;
