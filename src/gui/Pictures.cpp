@@ -41,4 +41,10 @@ QPixmap forSaleMode(const QString &saleMode, int size)
     return saleMode.isEmpty() ? prescription(size) : sale(size);
 }
 
+QPixmap regime(int index, int size)
+{
+    return index == 0 ? badge(size, QColor(200, 120, 0), QStringLiteral("A"))
+                      : badge(size, QColor(140, 40, 140), QStringLiteral("P"));
+}
+
 } // namespace Pictures

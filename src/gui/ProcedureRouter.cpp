@@ -2,6 +2,7 @@
 
 #include "catalogue/Catalogue.h"
 #include "catalogue/CatalogueProcedures.h"
+#include "dispensing/DispensingProcedures.h"
 #include "recas/RecasProcedures.h"
 #include "sales/SaleProcedures.h"
 #include "shell/StationLogic.h"
@@ -16,48 +17,146 @@ void ProcedureRouter::attach(StationLogic &station)
     m_catalogueProcedures = std::make_unique<CatalogueProcedures>(station, *m_catalogue);
     m_recas = std::make_unique<RecasProcedures>(station);
     m_sales = std::make_unique<SaleProcedures>(station, *m_catalogue);
+    Catalogue *catalogue = m_catalogue.get();
+    m_dispensing = std::make_unique<DispensingProcedures>(
+        station, [catalogue](const QString &code) { return catalogue->ProductNameByCode(code); });
 }
 
+// Every procedure that may show a dispensing view runs inside a dispensing
+// call, so that the grid gets its focus once the outermost one is done.
 void ProcedureRouter::Option1()
 {
+    const DispensingProcedures::Call call(m_dispensing.get());
     if (m_recas)
         m_recas->Option1();
 }
 
 void ProcedureRouter::Option2()
 {
+    const DispensingProcedures::Call call(m_dispensing.get());
     if (m_recas)
         m_recas->Option2();
 }
 
 void ProcedureRouter::Option4()
 {
+    const DispensingProcedures::Call call(m_dispensing.get());
     if (m_recas)
         m_recas->Option4();
 }
 
 void ProcedureRouter::Option5()
 {
+    const DispensingProcedures::Call call(m_dispensing.get());
     if (m_recas)
         m_recas->Option5();
 }
 
 void ProcedureRouter::Option6()
 {
+    const DispensingProcedures::Call call(m_dispensing.get());
     if (m_recas)
         m_recas->Option6();
 }
 
 void ProcedureRouter::Option9()
 {
+    const DispensingProcedures::Call call(m_dispensing.get());
     if (m_recas)
         m_recas->Option9();
 }
 
 void ProcedureRouter::Option10()
 {
+    const DispensingProcedures::Call call(m_dispensing.get());
     if (m_recas)
         m_recas->Option10();
+}
+
+void ProcedureRouter::Option7()
+{
+    const DispensingProcedures::Call call(m_dispensing.get());
+    if (m_dispensing)
+        m_dispensing->Option7();
+}
+
+void ProcedureRouter::Option8()
+{
+    const DispensingProcedures::Call call(m_dispensing.get());
+    if (m_dispensing)
+        m_dispensing->Option8();
+}
+
+void ProcedureRouter::Option11()
+{
+    const DispensingProcedures::Call call(m_dispensing.get());
+    if (m_dispensing)
+        m_dispensing->Option11();
+}
+
+void ProcedureRouter::Option13()
+{
+    const DispensingProcedures::Call call(m_dispensing.get());
+    if (m_dispensing)
+        m_dispensing->Option13();
+}
+
+void ProcedureRouter::Option14()
+{
+    const DispensingProcedures::Call call(m_dispensing.get());
+    if (m_dispensing)
+        m_dispensing->Option14();
+}
+
+void ProcedureRouter::Option15()
+{
+    const DispensingProcedures::Call call(m_dispensing.get());
+    if (m_dispensing)
+        m_dispensing->Option15();
+}
+
+void ProcedureRouter::Option16()
+{
+    const DispensingProcedures::Call call(m_dispensing.get());
+    if (m_dispensing)
+        m_dispensing->Option16();
+}
+
+void ProcedureRouter::keyPress(int key, const QString &text)
+{
+    const DispensingProcedures::Call call(m_dispensing.get());
+    if (m_dispensing)
+        m_dispensing->keyPress(key, text);
+}
+
+void ProcedureRouter::Grid1RowColChange()
+{
+    if (m_dispensing)
+        m_dispensing->Grid1RowColChange();
+}
+
+void ProcedureRouter::Grid1SelChange()
+{
+    if (m_dispensing)
+        m_dispensing->Grid1SelChange();
+}
+
+void ProcedureRouter::List2Click(int index)
+{
+    if (m_dispensing)
+        m_dispensing->List2Click(index);
+}
+
+void ProcedureRouter::List4Click(int index)
+{
+    if (m_dispensing)
+        m_dispensing->List4Click(index);
+}
+
+void ProcedureRouter::Command3Click()
+{
+    if (m_dispensing)
+        m_dispensing->Command3Click();
 }
 
 void ProcedureRouter::OpenProductFiles()

@@ -7,6 +7,7 @@
 class RecasProcedures;
 class Catalogue;
 class SaleProcedures;
+class DispensingProcedures;
 class CatalogueProcedures;
 class StationLogic;
 
@@ -28,6 +29,22 @@ public:
     void Option6() override;
     void Option9() override;
     void Option10() override;
+
+    // The dispensing workflow: views, keys, substitution, results.
+    void Option7() override;
+    void Option8() override;
+    void Option11() override;
+    void Option13() override;
+    void Option14() override;
+    void Option15() override;
+    void Option16() override;
+    void keyPress(int key, const QString &text) override;
+    void Grid1RowColChange() override;
+    void Grid1SelChange() override;
+    void List2Click(int index) override;
+    void List4Click(int index) override;
+    void Command3Click() override;
+    DispensingProcedures &dispensing() { return *m_dispensing; }
 
     // The station's product data, for the subsystems that look products up.
     Catalogue &catalogue() { return *m_catalogue; }
@@ -53,4 +70,5 @@ private:
     std::unique_ptr<CatalogueProcedures> m_catalogueProcedures;
     std::unique_ptr<RecasProcedures> m_recas;
     std::unique_ptr<SaleProcedures> m_sales;
+    std::unique_ptr<DispensingProcedures> m_dispensing;
 };

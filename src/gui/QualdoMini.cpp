@@ -2,6 +2,7 @@
 
 #include "GridModel.h"
 #include "Pictures.h"
+#include "shell/GridTable.h"
 #include "shell/StationLogic.h"
 #include "shell/StationProcedures.h"
 
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -17,6 +19,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolBar>
@@ -152,10 +155,6 @@ void QualdoMini::buildCentre()
     cipx->setFont(big);
     header->addWidget(image2);
     header->addWidget(cipx, 1);
-    auto *patient = new QVBoxLayout;
-    patient->addWidget(addLabel(QStringLiteral("Label5(0)"), centre));
-    patient->addWidget(addLabel(QStringLiteral("Label5(1)"), centre));
-    header->addLayout(patient);
     layout->addLayout(header);
 
     auto *titles = new QHBoxLayout;
@@ -187,29 +186,16 @@ void QualdoMini::buildCentre()
     m_grid1->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     layout->addWidget(m_grid1, 3);
+    connectGrid1();
 
     QFrame *frame5 = addFrame(QStringLiteral("Frame5"), centre);
     auto *frame5Layout = new QVBoxLayout(frame5);
     frame5Layout->setContentsMargins(0, 0, 0, 0);
     m_ssTab1 = new QTabWidget(frame5);
     m_ssTab1->setObjectName(QStringLiteral("SSTab1"));
-    auto *information = new QWidget(m_ssTab1);
-    information->setObjectName(QStringLiteral("Informacion"));
-    auto *infoLayout = new QHBoxLayout(information);
-    infoLayout->addWidget(addList(QStringLiteral("List2(0)"), information));
-    m_ssTab1->addTab(information, QStringLiteral("&Información"));
-    auto *substitutions = new QWidget(m_ssTab1);
-    substitutions->setObjectName(QStringLiteral("Sustituciones"));
-    auto *subLayout = new QHBoxLayout(substitutions);
-    subLayout->addWidget(addList(QStringLiteral("List2(1)"), substitutions));
-    subLayout->addWidget(addList(QStringLiteral("List4(1)"), substitutions));
-    subLayout->addWidget(addList(QStringLiteral("List2(2)"), substitutions));
-    auto *command3 = new QPushButton(QStringLiteral("Sustituir"), substitutions);
-    command3->setObjectName(QStringLiteral("Command3"));
-    command3->hide();
-    subLayout->addWidget(command3);
-    subLayout->addWidget(addLabel(QStringLiteral("Label7"), substitutions));
-    m_ssTab1->addTab(substitutions, QStringLiteral("&Sustituciones"));
+    buildInformationTab();
+    buildSubstitutionsTab();
+    buildAlertsTab();
     frame5Layout->addWidget(m_ssTab1);
     layout->addWidget(frame5, 2);
     connect(m_ssTab1, &QTabWidget::currentChanged, this, [this](int index) { m_station.state().SSTab1 = index; });
@@ -321,11 +307,7 @@ void QualdoMini::refreshFromState()
 
     m_gridModel->reload();
     m_grid1->setVisible(s.Grid1.visible());
-    for (int c = 0; c < s.Grid1.columns(); ++c) {
-        const int width = s.Grid1.columnWidth(c);
-        if (width >= 0)
-            m_grid1->setColumnWidth(c, width);
-    }
+    applyColumnWidths(m_grid1, s.Grid1);
     if (s.Grid1.row() >= 1)
         m_grid1->selectRow(s.Grid1.row() - 1);
 
@@ -337,6 +319,7 @@ void QualdoMini::refreshFromState()
         bindList(m_lists.value(QStringLiteral("List4(%1)").arg(i)), s.List4[i]);
     if (m_ssTab1->currentIndex() != s.SSTab1)
         m_ssTab1->setCurrentIndex(s.SSTab1);
+    refreshDispensing();
 }
 
 bool QualdoMini::event(QEvent *event)
@@ -364,4 +347,170 @@ void QualdoMini::closeEvent(QCloseEvent *event)
     m_station.destroy();
     event->accept();
     QApplication::quit();
+}
+
+void QualdoMini::buildInformationTab()
+{
+    // The selected line of the grid: the headers of its visible columns
+    // beside their values.
+    auto *information = new QWidget(m_ssTab1);
+    information->setObjectName(QStringLiteral("Informacion"));
+    auto *layout = new QHBoxLayout(information);
+    QLabel *headers = addLabel(QStringLiteral("Label5(0)"), information);
+    QFont bold = headers->font();
+    bold.setBold(true);
+    headers->setFont(bold);
+    headers->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    QLabel *values = addLabel(QStringLiteral("Label5(1)"), information);
+    values->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    layout->addWidget(headers);
+    layout->addWidget(values, 1);
+    m_ssTab1->addTab(information, QStringLiteral("&Información"));
+}
+
+void QualdoMini::buildSubstitutionsTab()
+{
+    auto *substitutions = new QWidget(m_ssTab1);
+    substitutions->setObjectName(QStringLiteral("Sustituciones"));
+    auto *layout = new QVBoxLayout(substitutions);
+    layout->addWidget(addLabel(QStringLiteral("Label6"), substitutions));
+    auto *columns = new QHBoxLayout;
+    layout->addLayout(columns, 1);
+
+    auto listColumn = [this, substitutions, columns](int index) {
+        auto *column = new QVBoxLayout;
+        column->addWidget(addLabel(QStringLiteral("Label4(%1)").arg(index), substitutions));
+        QListWidget *list = addList(QStringLiteral("List2(%1)").arg(index), substitutions);
+        column->addWidget(list, 1);
+        columns->addLayout(column, 1);
+        return list;
+    };
+    // " Preparado" is kept with its list but never shown.
+    addLabel(QStringLiteral("Label4(0)"), substitutions)->hide();
+    addList(QStringLiteral("List2(0)"), substitutions)->hide();
+    listColumn(1);
+    listColumn(2);
+
+    auto *frame6 = new QGroupBox(QStringLiteral("Motivo de la sustitución"), substitutions);
+    frame6->setObjectName(QStringLiteral("Frame6"));
+    auto *reasonLayout = new QVBoxLayout(frame6);
+    reasonLayout->addWidget(addList(QStringLiteral("List4(1)"), frame6), 1);
+    QLabel *reasonText = addLabel(QStringLiteral("Label7"), frame6);
+    reasonText->setWordWrap(true);
+    reasonLayout->addWidget(reasonText);
+    auto *command3 = new QPushButton(QStringLiteral("Sustituir"), frame6);
+    command3->setObjectName(QStringLiteral("Command3"));
+    command3->hide();
+    reasonLayout->addWidget(command3);
+    columns->addWidget(frame6, 1);
+    m_ssTab1->addTab(substitutions, QStringLiteral("&Sustituciones"));
+
+    // A click selects an entry (or, with Ctrl, clears it); the logic decides
+    // what follows.
+    StationState &state = m_station.state();
+    auto onClick = [this](const QString &name, ListBox &box, const std::function<void()> &handler) {
+        QListWidget *list = m_lists.value(name);
+        connect(list, &QListWidget::itemClicked, this, [this, list, &box, handler](QListWidgetItem *) {
+            const QList<QListWidgetItem *> selected = list->selectedItems();
+            box.setListIndex(selected.isEmpty() ? -1 : list->row(selected.first()));
+            handler();
+            refreshFromState();
+        });
+    };
+    onClick(QStringLiteral("List2(1)"), state.List2[1], [this] { m_station.procedures().List2Click(1); });
+    onClick(QStringLiteral("List2(2)"), state.List2[2], [this] { m_station.procedures().List2Click(2); });
+    onClick(QStringLiteral("List4(1)"), state.List4[1], [this] { m_station.procedures().List4Click(1); });
+    connect(command3, &QPushButton::clicked, this, [this] {
+        m_station.procedures().Command3Click();
+        refreshFromState();
+    });
+}
+
+void QualdoMini::buildAlertsTab()
+{
+    auto *alerts = new QWidget(m_ssTab1);
+    alerts->setObjectName(QStringLiteral("Alertas"));
+    auto *layout = new QVBoxLayout(alerts);
+    QLabel *incid = addLabel(QStringLiteral("Incid"), alerts);
+    QFont bold = incid->font();
+    bold.setBold(true);
+    incid->setFont(bold);
+    layout->addWidget(incid);
+    m_grid2 = new QTableView(alerts);
+    m_grid2->setObjectName(QStringLiteral("Grid2"));
+    m_grid2Model = new GridModel(m_station.state().Grid2, this);
+    m_grid2->setModel(m_grid2Model);
+    m_grid2->verticalHeader()->hide();
+    m_grid2->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid2->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    layout->addWidget(m_grid2, 1);
+    m_ssTab1->addTab(alerts, QStringLiteral("&Alertas"));
+}
+
+void QualdoMini::connectGrid1()
+{
+    // A click moves the current cell: the logic shows the line in
+    // "&Información" and enables what the line allows.
+    connect(m_grid1, &QTableView::clicked, this, [this](const QModelIndex &index) {
+        GridTable &grid = m_station.state().Grid1;
+        grid.setRow(index.row() + 1);
+        grid.setCol(index.column());
+        m_station.procedures().Grid1RowColChange();
+        m_station.procedures().Grid1SelChange();
+        refreshFromState();
+    });
+    m_grid1->setWordWrap(false);
+    m_grid1->viewport()->installEventFilter(this);
+}
+
+double QualdoMini::pixelsPerTwip(const QWidget *view)
+{
+    // Column widths were made for a font whose digits are 90 twips wide;
+    // measured in this font's digits, a code column still holds its code.
+    return qMax(1, view->fontMetrics().horizontalAdvance(u'0')) / 90.0;
+}
+
+bool QualdoMini::eventFilter(QObject *watched, QEvent *event)
+{
+    // The views scale their columns to the grid's width as it stands.
+    if (watched == m_grid1->viewport() && event->type() == QEvent::Resize) {
+        const int pixels = static_cast<QResizeEvent *>(event)->size().width();
+        const int twips = qRound(pixels / pixelsPerTwip(m_grid1));
+        if (twips > 0)
+            m_station.state().Grid1Width = twips;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void QualdoMini::applyColumnWidths(QTableView *view, const GridTable &table)
+{
+    const double scale = pixelsPerTwip(view);
+    for (int c = 0; c < table.columns(); ++c) {
+        const int width = table.columnWidth(c);
+        if (width < 0)
+            continue;
+        const bool hidden = width <= 2;
+        view->setColumnHidden(c, hidden);
+        if (!hidden)
+            view->setColumnWidth(c, qMax(1, qRound(width * scale)));
+    }
+}
+
+void QualdoMini::refreshDispensing()
+{
+    const StationState &s = m_station.state();
+    m_grid2Model->reload();
+    m_grid2->setVisible(s.Grid2.visible());
+    applyColumnWidths(m_grid2, s.Grid2);
+    if (s.Grid2.row() >= 1)
+        m_grid2->selectRow(s.Grid2.row() - 1);
+
+    // The regime picture stands where the state names it.
+    auto *image2 = centralWidget()->findChild<QLabel *>(QStringLiteral("Image2"));
+    const QString picture = s.controls().value(QStringLiteral("Image2")).text;
+    if (picture == u"Image1(0)" || picture == u"Image1(1)")
+        image2->setPixmap(Pictures::regime(picture == u"Image1(0)" ? 0 : 1));
+    else
+        image2->clear();
 }

@@ -4,6 +4,7 @@
 #include <QMainWindow>
 
 class GridModel;
+class GridTable;
 class QAction;
 class QLabel;
 class QListWidget;
@@ -28,6 +29,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -39,10 +41,22 @@ private:
     QListWidget *addList(const QString &name, QWidget *parent);
     void bindList(QListWidget *widget, const ListBox &list);
 
+    // The dispensing tabs under the grid and what they show.
+    void buildInformationTab();
+    void buildSubstitutionsTab();
+    void buildAlertsTab();
+    void connectGrid1();
+    void refreshDispensing();
+    // Column widths come in twips; 2 or less hides a column.
+    void applyColumnWidths(QTableView *view, const GridTable &table);
+    static double pixelsPerTwip(const QWidget *view);
+
     StationLogic &m_station;
     GridModel *m_gridModel = nullptr;
     QTableView *m_grid1 = nullptr;
     QTabWidget *m_ssTab1 = nullptr;
+    GridModel *m_grid2Model = nullptr;
+    QTableView *m_grid2 = nullptr;
     QAction *m_buttons[27] = {};
     QHash<QString, QListWidget *> m_lists;
     bool m_closed = false;

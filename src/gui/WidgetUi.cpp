@@ -39,10 +39,14 @@ void WidgetUi::ReAlerta(const QString &alerta, const QString &titulo, const QStr
 
 DialogReply WidgetUi::ReMasInfo(int dialogMode, const QString &heading, const QString &text)
 {
-    const MasInfoForm form(m_station->state(), dialogMode, heading, text);
-    ::ReMasInfo dialog(form, m_station->state().SaleMode, m_window);
+    StationState &state = m_station->state();
+    // The answer of an earlier showing never stands for this one.
+    state.DialogAnswer = {};
+    const MasInfoForm form(state, dialogMode, heading, text);
+    ::ReMasInfo dialog(form, state.SaleMode, m_window);
     if (dialog.exec() != QDialog::Accepted)
         return {};
+    state.DialogMode = form.modeAfterAccept();
     return dialog.answer();
 }
 

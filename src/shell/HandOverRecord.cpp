@@ -26,6 +26,11 @@ QByteArray HandOverRecord::packsField(int packs)
     return text.right(2);
 }
 
+QByteArray HandOverRecord::twoDigitPacks(int packs)
+{
+    return QByteArray::number(packs + 100).right(2);
+}
+
 std::optional<int> HandOverRecord::readPacks(const QByteArray &fieldBytes)
 {
     const QString text = TextCodec::fromCp1252(fieldBytes).trimmed();
@@ -43,7 +48,8 @@ QByteArray HandOverRecord::format() const
     line += "-co" + fixed(co, 10);
     line += "-ci" + fixed(ci, 10);
     line += "-cs" + fixed(cs, 10);
-    line += fixed(regime, 14) + fixed(nationalCode, 6) + fixed(description, 40) + packsField(packs);
+    line += fixed(regime, 14) + fixed(nationalCode, 6) + fixed(description, 40)
+        + (zeroPaddedPacks ? twoDigitPacks(packs) : packsField(packs));
     line += "\r\n";
     return line;
 }

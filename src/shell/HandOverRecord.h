@@ -21,6 +21,9 @@ struct HandOverRecord
     QString nationalCode;    // 6
     QString description;     // 40 written, 38 read
     int packs = 0;
+    // The confirmation writes the packs as two digits ("07"); the reader
+    // takes either form.
+    bool zeroPaddedPacks = false;
 
     static constexpr int kLength = 173;
 
@@ -30,6 +33,8 @@ struct HandOverRecord
     // The packs field as written: the last two characters of the count with a
     // leading blank for positive numbers (" 3", "12", "00" for 100).
     static QByteArray packsField(int packs);
+    // The last two digits of the count: "07", "12", "00" for 100.
+    static QByteArray twoDigitPacks(int packs);
     // The packs field read back: its numeric value; nothing when it is not a number.
     static std::optional<int> readPacks(const QByteArray &field);
 };

@@ -28,6 +28,10 @@ public:
     const QStringList &codes() const { return m_codes; }
     const QStringList &texts() const { return m_texts; }
 
+    // The dialog mode once accepted: the entry modes of the sale are taken
+    // as the billing document's mode, and the station's mode says 14 after.
+    int modeAfterAccept() const { return m_mode == 35 || m_mode == 36 || m_mode == 37 ? 14 : m_mode; }
+
     // The answer on accept, or nothing when the dialog must stay open.
     std::optional<DialogReply> accept(const QString &entry, int selectedReason) const;
 

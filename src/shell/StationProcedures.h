@@ -65,6 +65,15 @@ public:
         Q_UNUSED(text);
     }
 
+    // The main window's grid and the "&Sustituciones" tab, as the user works
+    // them: the current cell moved, a row was selected, a list entry was
+    // clicked (List2 and List4 by their index), "Sustituir" was pressed.
+    virtual void Grid1RowColChange() {}
+    virtual void Grid1SelChange() {}
+    virtual void List2Click(int index) { Q_UNUSED(index); }
+    virtual void List4Click(int index) { Q_UNUSED(index); }
+    virtual void Command3Click() {}
+
     // Windows of other subsystems.
     virtual void ReCatalogo() {}
     virtual void ReExportar() {}

@@ -88,6 +88,11 @@ public:
 
     // Controls.
     GridTable Grid1{16};
+    // Width of Grid1 in twips, as the window last laid it out; the views
+    // scale their columns to it.
+    int Grid1Width = 9300;
+    // The refused lines of the last confirmation or annulment ("&Alertas").
+    GridTable Grid2{16};
     GridTable grid{2};
     ListBox List1;
     std::array<ListBox, 3> List2;

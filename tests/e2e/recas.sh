@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The e-prescription service on the real binary: the station started with a
-# patient's CIP queries recas-sim and logs the exchange; with no service
-# listening it tells the pharmacist so.
+# The e-prescription service on the real binary: a patient's CIP typed on the
+# station's window queries recas-sim and logs the exchange; with no service
+# listening the station tells the pharmacist so.
 QUALDOMINI=$1
 RECAS_SIM=$2
 DATA=$3
@@ -32,12 +32,21 @@ station_home() {
 visible_windows() { xdotool search --all --onlyvisible --pid "$STATION_PID" --name '.' 2>/dev/null; }
 window_count_is() { [ "$(visible_windows | wc -l)" -eq "$1" ]; }
 
+# type_cip: the patient's CIP typed on the station's window, then Enter.
+type_cip() {
+    wait_until 20 window_shown || fail "la ventana de la estación no apareció: $(cat "$home/station.log")"
+    wait_until 10 file_is "$home/TestVent" 0 || fail "la estación no tomó la bandera 1"
+    type_text "$CIP"
+    press Return
+}
+
 # The pending query against the simulator: the exact request in the log, the
 # normalised answer in xmlout.
 home=$(new_home)
 start_sim "$home"
 station_home "$home" "$SIM_URL"
-QUALDOMINI_SERVICE_PASSWORD=clave-de-prueba start_station "$home" "$CIP"
+QUALDOMINI_SERVICE_PASSWORD=clave-de-prueba start_station "$home"
+type_cip
 wait_until 20 grep -q 'SESCAM_EXE_000' "$home/datos/RSeslog.txt" 2>/dev/null ||
     fail "no hay respuesta en RSeslog.txt: $(cat "$home/station.log")"
 request='<WS_RECAS_ConsultaDispensacionesPendientes><RECAS_CodigoFarmacia>16000123</RECAS_CodigoFarmacia><RECAS_CIPPaciente>GAMA550318512345</RECAS_CIPPaciente></WS_RECAS_ConsultaDispensacionesPendientes>'
@@ -54,7 +63,8 @@ wait_until 10 process_ended "$STATION_PID" || fail "la estación no terminó"
 # No service listening: "Error -3" and its text, the alert closed with Escape.
 home=$(new_home)
 station_home "$home" "http://127.0.0.1:9/"
-QUALDOMINI_SERVICE_PASSWORD=clave-de-prueba start_station "$home" "$CIP"
+QUALDOMINI_SERVICE_PASSWORD=clave-de-prueba start_station "$home"
+type_cip
 wait_until 20 grep -q 'Error -3 Servicio Web no disponible o sin conexi' "$home/datos/RSeslog.txt" 2>/dev/null ||
     fail "RSeslog.txt no registra el error -3"
 line=$(grep -a 'Error -3' "$home/datos/RSeslog.txt" | iconv -f WINDOWS-1252 -t UTF-8 | tr -d '\r')

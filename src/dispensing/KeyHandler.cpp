@@ -1,0 +1,302 @@
+#include "KeyHandler.h"
+
+#include "core/BasicNumber.h"
+#include "core/Clock.h"
+#include "PatientIdentifier.h"
+#include "PrescriptionViews.h"
+#include "shell/StationLogic.h"
+#include "shell/StationProcedures.h"
+#include "shell/Ui.h"
+
+namespace {
+
+const QString kPendingTitle = QStringLiteral("Dispensaciones Pendientes");
+
+bool isEnter(int key, QChar c)
+{
+    return key == Qt::Key_Return || key == Qt::Key_Enter || c == u'\r';
+}
+
+bool isEscape(int key, QChar c)
+{
+    return key == Qt::Key_Escape || c == QChar(27);
+}
+
+bool isBackspace(int key, QChar c)
+{
+    return key == Qt::Key_Backspace || c == QChar(8);
+}
+
+} // namespace
+
+KeyHandler::KeyHandler(StationLogic &station, PrescriptionViews &views, ProductName productName)
+    : m_station(station)
+    , m_views(views)
+    , m_productName(std::move(productName))
+{
+}
+
+StationState &KeyHandler::state()
+{
+    return m_station.state();
+}
+
+QString KeyHandler::twoDigitCount(int count)
+{
+    return QString::number(count + 100).right(2);
+}
+
+void KeyHandler::showEntry()
+{
+    StationState &s = state();
+    s.control(QStringLiteral("Label2")).text = s.EntryBuffer;
+    s.control(QStringLiteral("EntDatos")).visible = !s.EntryBuffer.isEmpty();
+}
+
+bool KeyHandler::saleFace()
+{
+    StationState &s = state();
+    return !s.SaleMode.isEmpty() || !s.control(QStringLiteral("SSTab1")).visible
+        || !s.control(QStringLiteral("Frame5")).visible;
+}
+
+void KeyHandler::keyPress(int key, const QString &text)
+{
+    StationState &s = state();
+    const QChar c = text.isEmpty() ? QChar() : text.at(0);
+    const bool enter = isEnter(key, c);
+    const bool escape = isEscape(key, c);
+    const bool backspace = isBackspace(key, c);
+    // Shift, arrows and the like carry no character.
+    if (text.isEmpty() && !enter && !escape && !backspace)
+        return;
+
+    if (!s.SaleMode.isEmpty()) {
+        const bool lineSelected = s.Grid1.row() > 0;
+        if ((c == u'+' || c == u'-') && lineSelected
+            && m_station.procedures().saleKey(c == u'+' ? Qt::Key_Plus : Qt::Key_Minus, QString(c))) {
+            endOfKey(false);
+            return;
+        }
+        if (escape && s.Grid1.rows() > 1 && m_station.procedures().saleKey(Qt::Key_Escape, QString())) {
+            endOfKey(false);
+            return;
+        }
+    }
+
+    if (c == u'[')
+        m_station.ui().messageBox(QStringLiteral("LLAMADA"), QString());
+    if (escape) {
+        s.EntryBuffer.clear();
+    } else if (backspace) {
+        s.EntryBuffer.chop(1);
+    } else {
+        for (const QChar ch : text) {
+            if (ch.unicode() > 31)
+                s.EntryBuffer.append(ch);
+        }
+    }
+    showEntry();
+
+    if (enter || c == u'_')
+        decide(c == u'_');
+    endOfKey(c == u'!');
+}
+
+void KeyHandler::decide(bool underscore)
+{
+    StationState &s = state();
+    QString entry = s.EntryBuffer;
+
+    if (entry.size() >= 3 && entry.size() < 16 && basicVal(entry) == 0) {
+        entry = m_station.procedures().buscarnombre(entry);
+        s.EntryBuffer = entry;
+    }
+
+    bool fromCard = false;
+    const qsizetype length = entry.size();
+    if ((length != 6 && length != 13 && length != 16) || underscore) {
+        if (length < 84)
+            return;
+        s.PatientName.clear();
+        if (const auto track = PatientIdentifier::readTrack(entry, s.SwapYZ == u"1")) {
+            s.PatientName = track->name;
+            entry = track->cip;
+            fromCard = true;
+        }
+    }
+
+    if (PatientIdentifier::isCip(entry)) {
+        if (!s.SaleMode.isEmpty()) {
+            s.EntryBuffer.clear();
+            showEntry();
+            return;
+        }
+        // A typed CIP is a new patient: a name read from an earlier card
+        // would otherwise follow them into the hand-over file.
+        if (!fromCard)
+            s.PatientName.clear();
+        s.control(QStringLiteral("EntDatos")).visible = false;
+        s.CurrentCip = entry;
+        s.control(QStringLiteral("CIPX")).text
+            = PatientIdentifier::header(entry, s.PatientName, Clock::shortDateText());
+        s.EntryBuffer.clear();
+        showEntry();
+        s.SSTab1 = 0;
+        m_station.procedures().Option1();
+        return;
+    }
+
+    if ((entry.size() == 6 || entry.size() == 13) && !saleFace()
+        && s.control(QStringLiteral("veo")).text != kPendingTitle) {
+        m_station.ui().ReAlerta(QStringLiteral("No Admite Medicamentos"),
+            QStringLiteral("Sólo puede pasar medicamentos si está viendo las dispensaciones "
+                           "pendientes"),
+            QStringLiteral("Pulse F1\nDispensaciones Pendientes"), QString());
+        s.EntryBuffer.clear();
+        showEntry();
+        return;
+    }
+
+    if (entry.size() == 13)
+        entry = entry.mid(6, 6);
+    if (entry.size() != 6)
+        return;
+    if (basicVal(entry) == 0) {
+        s.EntryBuffer.clear();
+        showEntry();
+        return;
+    }
+
+    if (saleFace()) {
+        if (!m_station.procedures().VENDER(entry))
+            notInDatabase(entry);
+        return;
+    }
+    match(entry);
+}
+
+void KeyHandler::clearSubstitutionSelections()
+{
+    StationState &s = state();
+    s.List4[1].setListIndex(-1);
+    s.List2[1].setListIndex(-1);
+    s.List2[2].setListIndex(-1);
+    // "Sustituir" needs all three selections.
+    s.control(QStringLiteral("Command3")).visible = false;
+}
+
+void KeyHandler::match(const QString &code)
+{
+    StationState &s = state();
+    clearSubstitutionSelections();
+    s.control(QStringLiteral("EntDatos")).visible = false;
+    s.SSTab1 = 1;
+    if (s.List3.count() <= 1) {
+        // Nothing to match against; a code left in the hidden entry would
+        // spoil the next scan.
+        s.EntryBuffer.clear();
+        return;
+    }
+
+    s.RememberedRow = 999;
+    GridTable &g = s.Grid1;
+    int matchedRow = 0;
+    bool placed = false;
+    int prescribedTotal = 0;
+    for (int i = 1; i < g.rows(); ++i) {
+        if (s.List3.item(i) != code)
+            continue;
+        matchedRow = i;
+        const int prescribed = int(basicVal(g.text(i, 2)));
+        prescribedTotal += prescribed;
+        const int dispensed = int(basicVal(g.text(i, 5)));
+        if (dispensed >= prescribed)
+            continue;
+        s.Toolbar1[3].enabled = true;
+        g.setText(i, 5, QString::number(dispensed + 1));
+        g.setText(i, 3, code);
+        // The description as the ordering list holds it, padded to 40.
+        const QString sortItem = s.List1.item(i);
+        g.setText(i, 4, sortItem.left(qMax<qsizetype>(0, sortItem.size() - 3)));
+        placed = true;
+        // A complete line leaves "Prescripción": nothing is left to
+        // substitute on it.
+        if (dispensed + 1 >= prescribed) {
+            ListBox &prescriptions = s.List2[1];
+            for (int p = prescriptions.count() - 1; p >= 0; --p) {
+                if (prescriptions.item(p).left(6) == code) {
+                    prescriptions.removeItem(p);
+                    break;
+                }
+            }
+        }
+        break;
+    }
+
+    if (matchedRow > 0 && !placed) {
+        g.setRow(matchedRow);
+        g.setCol(0);
+        m_station.ui().ReAlerta(QStringLiteral("Demasiados envases"), code + u'\n' + g.text(matchedRow, 1) + u'\n',
+            QStringLiteral("Se han recetado ") + QString::number(prescribedTotal)
+                + QStringLiteral("\nHa preparado demasiados envases, "),
+            QStringLiteral("Retire 1 envase de este medicamento"));
+        s.EntryBuffer.clear();
+        return;
+    }
+    if (matchedRow == 0) {
+        notPrescribed(code);
+        return;
+    }
+    s.EntryBuffer.clear();
+}
+
+void KeyHandler::notPrescribed(const QString &code)
+{
+    StationState &s = state();
+    ListBox &waiting = s.List2[2];
+    int count = 1;
+    QList<int> sameCode;
+    for (int i = waiting.count() - 1; i >= 0; --i) {
+        if (waiting.item(i).left(6) == code) {
+            count += int(basicVal(waiting.item(i).mid(7, 2)));
+            sameCode.append(i);
+        }
+    }
+
+    m_station.procedures().OpenProductFiles();
+    const QString description = m_productName ? m_productName(code) : QString();
+    if (description.isEmpty()) {
+        // The packs already waiting stay where they are.
+        notInDatabase(code);
+        return;
+    }
+    for (int i : std::as_const(sameCode))
+        waiting.removeItem(i);
+    waiting.addItem(code + u' ' + twoDigitCount(count) + u' ' + description);
+    s.EntryBuffer.clear();
+}
+
+void KeyHandler::notInDatabase(const QString &code)
+{
+    StationState &s = state();
+    m_station.ui().ReAlerta(QStringLiteral("No está en su BD"),
+        QStringLiteral("CN ") + code + QStringLiteral("\nNo está en sus base de datos"), QString(),
+        QStringLiteral("Compruebe su CN\npáselo de nuevo o retirelo"));
+    s.EntryBuffer.clear();
+    s.control(QStringLiteral("EntDatos")).visible = false;
+}
+
+void KeyHandler::endOfKey(bool bang)
+{
+    StationState &s = state();
+    if (bang)
+        s.EntryBuffer.clear();
+    showEntry();
+    const int last = s.Grid1.rows() - 1;
+    int row = s.RememberedRow;
+    if (row > last || row == 999)
+        row = last;
+    s.Grid1.setRow(qMax(0, row));
+    s.RememberedRow = qMax(0, row);
+}
