@@ -93,6 +93,8 @@ bool SaleProcedures::VENDER(const QString &code)
     const int row = g.rows();
     g.setRows(row + 1);
     g.setRow(row);
+    // The new line stays current after the key that added it.
+    s.RememberedRow = row;
     const QString name = product->lineName();
     g.setText(row, Code, product->code);
     g.setText(row, Description, name);

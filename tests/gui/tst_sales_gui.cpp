@@ -21,6 +21,7 @@ private slots:
     void cobrarMoreThanTheTotalStaysOpen();
     void cobrarEscapeCancels();
     void saleOnTheMainWindow();
+    void typedCodesAndPlusActOnTheNewLine();
 };
 
 namespace {
@@ -143,6 +144,34 @@ void TestSalesGui::saleOnTheMainWindow()
     const QByteArray exported = SafeFile::read(home.paths().program(QStringLiteral("\\datos\\VenDido")));
     QVERIFY(exported.startsWith("\"<TICKET>P 20260315  10:30:05       22.90     22.90<"));
     QVERIFY(exported.contains("\r\n255,\"700060\",\"SOBRE REFERENCIA \",\"Receta\",\"1\",\"22.90\""));
+}
+
+void TestSalesGui::typedCodesAndPlusActOnTheNewLine()
+{
+    TempHome home;
+    SaleProducts::sample().writeLive(home);
+    home.write(QStringLiteral("TestVent"), "1");
+    StationApp app(home.paths());
+    app.start(QString());
+    QVERIFY(QTest::qWaitForWindowExposed(&app.window()));
+    StationLogic &logic = app.logic();
+    QTRY_COMPARE(logic.state().StationMode, 1);
+    logic.state().StationMode = 2;
+    logic.acc(7);
+
+    // Codes typed or scanned on the window become lines; "+" then adds a unit
+    // to the line just added, not to the one before it.
+    QualdoMini &w = app.window();
+    QTest::keyClicks(&w, QStringLiteral("700010"));
+    QTest::keyClick(&w, Qt::Key_Return);
+    QTest::keyClicks(&w, QStringLiteral("700060"));
+    QTest::keyClick(&w, Qt::Key_Return);
+    const GridTable &g = logic.state().Grid1;
+    QCOMPARE(g.rows(), 3);
+    QCOMPARE(g.row(), 2);
+    QTest::keyClicks(&w, QStringLiteral("+"));
+    QCOMPARE(g.text(2, 3), QStringLiteral("2"));
+    QCOMPARE(g.text(1, 3), QStringLiteral("1"));
 }
 
 QTEST_MAIN(TestSalesGui)

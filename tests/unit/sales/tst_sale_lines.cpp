@@ -617,7 +617,8 @@ void TestSaleLines::openBlockAndRetyping()
     QCOMPARE(f.cell(3, PrescriptionType), QStringLiteral("F1-Libre"));
     QCOMPARE(f.cell(4, PrescriptionType), QStringLiteral("F1-Libre"));
     QCOMPARE(f.grid().row(), 4);
-    QCOMPARE(f.state().RememberedRow, 0);
+    // The sale function hands back the row the last added line left.
+    QCOMPARE(f.state().RememberedRow, 4);
 
     // Retyping after Desde was lost: it starts again from the first line.
     f.state().control(QStringLiteral("Desde")).text.clear();
