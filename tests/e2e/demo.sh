@@ -8,18 +8,6 @@ DEMO=$2
 TOOL=$3
 . "$(dirname "$0")/lib.sh"
 
-# xdotool search succeeds even when it finds nothing, and its name patterns
-# are loose: compare the names themselves. The main window's caption starts
-# with a blank; the backup window and the notices are titled "QUALDO mini".
-windows_titled() {
-    local w
-    for w in $(xdotool search --onlyvisible --pid "$STATION_PID" --name '.' 2>/dev/null); do
-        case "$(xdotool getwindowname "$w" 2>/dev/null)" in $1) echo "$w" ;; esac
-    done
-}
-in_sale() { [ -n "$(windows_titled '*funciones básicas*')" ]; }
-notice_shown() { [ -n "$(windows_titled 'QUALDO mini')" ]; }
-notice_gone() { ! notice_shown; }
 catalogue_shown() { [ -n "$(windows_titled ' QUALDO mini')" ]; }
 
 home=$(new_home)
@@ -32,7 +20,7 @@ start_station "$home"
 wait_until 30 test -f "$home/csegur/basey" || fail "no se expandió la copia de seguridad"
 wait_until 30 in_sale || fail "la estación no entró en venta"
 # The backup window closes after its pause.
-wait_until 10 notice_gone || fail "la ventana de copia de seguridad no se cerró"
+wait_until 10 dialog_gone || fail "la ventana de copia de seguridad no se cerró"
 cmp -s "$home/csegur/basea" "$home/drives/c/VELMARCO/farm-5/baseA" || fail "csegur/basea no es la copia más reciente"
 cmp -s "$home/csegur/nom-bd" "$home/drives/c/VELMARCO/farm-4/nom-bd" || fail "csegur/nom-bd no es la copia más reciente"
 echo "ok - el puesto expande la copia más reciente"
@@ -41,7 +29,7 @@ echo "ok - el puesto expande la copia más reciente"
 # Without a window manager a new window does not take the focus by itself.
 answer_notice() {
     local window
-    wait_until 20 notice_shown || fail "no apareció el aviso"
+    wait_until 20 dialog_shown || fail "no apareció el aviso"
     window=$(windows_titled 'QUALDO mini' | tail -n 1)
     xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
     xdotool key Return
@@ -52,7 +40,7 @@ xdotool key --delay 50 Right Right Right Return
 answer_notice
 wait_until 20 test -f "$home/catalogo/BAmini.txt" || fail "Generar Archivo no escribió BAmini.txt"
 answer_notice
-wait_until 10 notice_gone || fail "el aviso no se cerró"
+wait_until 10 dialog_gone || fail "el aviso no se cerró"
 cmp -s "$home/catalogo/BAmini.txt" "$home/BAmini.demo" || fail "BAmini.txt no coincide con el de la demostración"
 echo "ok - Generar Archivo escribe BAmini.txt"
 kill "$STATION_PID"
@@ -75,7 +63,7 @@ printf ' ' >"$home/TestVent"
 start_station "$home"
 # The caption goes back to " QUALDO mini" once the catalogue is shown.
 wait_until 30 catalogue_shown || fail "la estación en modo catálogo no mostró su ventana"
-wait_until 10 notice_gone || fail "el aviso de carga del catálogo no se cerró"
+wait_until 10 dialog_gone || fail "el aviso de carga del catálogo no se cerró"
 sleep 1
 process_ended "$STATION_PID" && fail "la estación terminó en modo catálogo"
 [ -d "$home/csegur" ] && fail "en modo catálogo no se expanden copias"

@@ -27,15 +27,6 @@ QUALDOMINI_SERVICE_PASSWORD=clave-de-prueba start_station "$home"
 wait_until 20 window_shown || fail "la ventana de la estación no apareció: $(cat "$home/station.log")"
 wait_until 10 file_is "$home/TestVent" 0 || fail "la estación no tomó la bandera 1"
 
-# xdotool's name patterns are loose: compare the window names themselves.
-windows_titled() {
-    local w
-    for w in $(xdotool search --onlyvisible --pid "$STATION_PID" --name '.' 2>/dev/null); do
-        case "$(xdotool getwindowname "$w" 2>/dev/null)" in $1) echo "$w" ;; esac
-    done
-}
-dialog_shown() { [ -n "$(windows_titled 'QUALDO mini')" ]; }
-
 log="$home/datos/RSeslog.txt"
 type_text "$CIP"
 press Return

@@ -66,3 +66,17 @@ type_text() {
     xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
     xdotool type --delay 30 "$1"
 }
+
+# xdotool's name patterns are loose and its search succeeds even when it finds
+# nothing: compare the window names themselves. The main window's caption
+# starts with a blank; the station's other windows (backup notice, message
+# window, dialogs) are titled "QUALDO mini".
+windows_titled() {
+    local w
+    for w in $(xdotool search --onlyvisible --pid "$STATION_PID" --name '.' 2>/dev/null); do
+        case "$(xdotool getwindowname "$w" 2>/dev/null)" in $1) echo "$w" ;; esac
+    done
+}
+in_sale() { [ -n "$(windows_titled '*funciones básicas*')" ]; }
+dialog_shown() { [ -n "$(windows_titled 'QUALDO mini')" ]; }
+dialog_gone() { ! dialog_shown; }

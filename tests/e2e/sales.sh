@@ -7,17 +7,6 @@ QUALDOMINI=$1
 DEMO=$2
 . "$(dirname "$0")/lib.sh"
 
-# The main window's caption starts with a blank; the station's other windows
-# (backup notice, message window, charging window) are titled "QUALDO mini".
-windows_titled() {
-    local w
-    for w in $(xdotool search --onlyvisible --pid "$STATION_PID" --name '.' 2>/dev/null); do
-        case "$(xdotool getwindowname "$w" 2>/dev/null)" in $1) echo "$w" ;; esac
-    done
-}
-in_sale() { [ -n "$(windows_titled '*funciones básicas*')" ]; }
-dialog_shown() { [ -n "$(windows_titled 'QUALDO mini')" ]; }
-dialog_gone() { ! dialog_shown; }
 focus_dialog() {
     local window
     window=$(windows_titled 'QUALDO mini' | tail -n 1)
