@@ -6,12 +6,22 @@
 #include "TempHome.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QList>
 #include <QString>
 
 // Small product files of the management program, composed byte by byte at
 // the positions the station reads, for tests.
 namespace ProductFilesFixture {
+
+// A file of tests/data/catalogue; a missing one stops the test program.
+inline QByteArray fixture(const QString &relative)
+{
+    QFile file(QStringLiteral(QM_TEST_DATA "/catalogue/") + relative);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("missing fixture %s", qPrintable(relative));
+    return file.readAll();
+}
 
 // Writes value (code page 1252) into bytes at a 1-based position.
 inline void put(QByteArray &bytes, int position, const QString &value)

@@ -21,14 +21,6 @@ using namespace ProductFilesFixture;
 
 namespace {
 
-QByteArray fixture(const QString &relative)
-{
-    QFile file(QStringLiteral(QM_TEST_DATA "/catalogue/") + relative);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing fixture %s", qPrintable(relative));
-    return file.readAll();
-}
-
 CatalogueTypes fixtureTypes()
 {
     return CatalogueTypes::parse(fixture(QStringLiteral("home/catalogo/catalogo-tipos.txt")));

@@ -14,14 +14,6 @@ using namespace ProductFilesFixture;
 
 namespace {
 
-QByteArray fixture(const QString &relative)
-{
-    QFile file(QStringLiteral(QM_TEST_DATA "/catalogue/") + relative);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing fixture %s", qPrintable(relative));
-    return file.readAll();
-}
-
 // The catalogue sources of the fixture home, copied into a station home.
 void copyCatalogueSources(const TempHome &home)
 {
