@@ -121,13 +121,5 @@ QString ProductFiles::ProductNameByCode(const QString &code)
     const std::optional<Product> found = findProduct(code);
     if (!found)
         return {};
-    const QString name = found->product.name();
-    QString result;
-    result.reserve(name.size());
-    for (const QChar c : name) {
-        if (c == u' ' && !result.isEmpty() && result.back() == u' ')
-            continue;
-        result.append(c);
-    }
-    return result;
+    return ProductRecord::singleSpaced(found->product.name());
 }

@@ -27,3 +27,15 @@ void ProductRecord::setField(int position, int width, QByteArrayView value)
         padded.append(width - padded.size(), ' ');
     m_bytes.replace(position - 1, width, padded);
 }
+
+QString ProductRecord::singleSpaced(const QString &name)
+{
+    QString result;
+    result.reserve(name.size());
+    for (const QChar c : name) {
+        if (c == u' ' && !result.isEmpty() && result.back() == u' ')
+            continue;
+        result.append(c);
+    }
+    return result;
+}

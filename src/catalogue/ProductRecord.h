@@ -26,6 +26,8 @@ public:
     QByteArrayView codeBytes() const { return field(1, 6); }
     QString code() const { return text(1, 6); }
     QString name() const { return text(7, 30); }
+    // A product name as the station shows it: every run of blanks becomes one.
+    static QString singleSpaced(const QString &name);
     QString flag() const { return text(45, 1); }
     QString pvp() const { return text(52, 8); }
     QString typeLetter() const { return text(60, 1); }

@@ -163,13 +163,7 @@ bool SaleProcedures::refuseDisabled(int function)
     const int button = buttonOf(function);
     if (button < 11 || button > 26)
         return false;
-    const ToolButtonState &b = state().Toolbar1[button];
-    if (b.enabled)
-        return false;
-    m_station.ui().ReAlerta(b.toolTip, QStringLiteral("Desde la consulta actual\nno puede acceder a esta función"),
-        QStringLiteral("Utilice sólo las funciones habilitadas\nen cada momento"),
-        b.caption + QStringLiteral(" (función deshabilitada)"));
-    return true;
+    return m_station.refuseDisabledButton(button);
 }
 
 void SaleProcedures::funcionesVenta(int function)

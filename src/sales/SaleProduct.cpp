@@ -50,14 +50,7 @@ SaleProduct SaleProduct::fromCatalogue(const CatalogueRecord &record)
 
 QString SaleProduct::lineName() const
 {
-    QString result;
-    result.reserve(name.size());
-    for (const QChar c : name) {
-        if (c == u' ' && !result.isEmpty() && result.back() == u' ')
-            continue;
-        result.append(c);
-    }
-    return result;
+    return ProductRecord::singleSpaced(name);
 }
 
 QString SaleProduct::dispensingCondition() const

@@ -324,13 +324,8 @@ void StationLogic::acc(int index)
     const int button = kButtonOfIndex[index];
 
     if (index <= 6) {
-        const ToolButtonState &b = s.Toolbar1[button];
-        if (!b.enabled) {
-            m_ui.ReAlerta(b.toolTip, QStringLiteral("Desde la consulta actual\nno puede acceder a esta función"),
-                          QStringLiteral("Utilice sólo las funciones habilitadas\nen cada momento"),
-                          b.caption + QStringLiteral(" (función deshabilitada)"));
+        if (refuseDisabledButton(button))
             return;
-        }
         if (s.CurrentCip.isEmpty()) {
             m_ui.ReAlerta(QStringLiteral("Falta CIP"), QStringLiteral("No hay paciente identificado"),
                           QStringLiteral("Pulse en 'Continuar'\ny pase el CIP del paciente"), QString());
@@ -379,6 +374,17 @@ void StationLogic::acc(int index)
     if (s.RequeryAfterProcessing == 1)
         m_timer2.start();
     refresh();
+}
+
+bool StationLogic::refuseDisabledButton(int button)
+{
+    const ToolButtonState &b = m_state.Toolbar1[button];
+    if (b.enabled)
+        return false;
+    m_ui.ReAlerta(b.toolTip, QStringLiteral("Desde la consulta actual\nno puede acceder a esta función"),
+                  QStringLiteral("Utilice sólo las funciones habilitadas\nen cada momento"),
+                  b.caption + QStringLiteral(" (función deshabilitada)"));
+    return true;
 }
 
 void StationLogic::dispatchSale(int index)

@@ -62,6 +62,9 @@ public:
     // A key pressed on the main window (Qt key code and its text).
     void keyDown(int key, const QString &text);
     void toolbarClick(int button);
+    // Tells the user that the function of a disabled toolbar button cannot be
+    // used now; false when the button is enabled.
+    bool refuseDisabledButton(int button);
 
     void menuConfigurar();
     void menuExport();
