@@ -272,11 +272,28 @@ void QualdoMini::bindList(QListWidget *widget, const ListBox &list)
         widget->setCurrentRow(list.listIndex());
 }
 
+QObject *QualdoMini::boundControl(const QString &name)
+{
+    const auto it = m_boundControls.constFind(name);
+    if (it != m_boundControls.constEnd())
+        return it.value();
+    // Menu actions first, then the widgets of the window's own area: the
+    // dialogs parented to the window have controls of the same names.
+    QObject *found = menuBar()->findChild<QAction *>(name);
+    if (!found)
+        found = centralWidget()->findChild<QWidget *>(name);
+    m_boundControls.insert(name, found);
+    return found;
+}
+
 void QualdoMini::refreshFromState()
 {
     const StationState &s = m_station.state();
     setWindowTitle(s.caption.isEmpty() ? QStringLiteral(" QUALDO mini") : s.caption);
-    setWindowIcon(QIcon(s.iconIsRel ? Pictures::prescription() : Pictures::sale()));
+    if (m_iconShown != int(s.iconIsRel)) {
+        m_iconShown = int(s.iconIsRel);
+        setWindowIcon(QIcon(s.iconIsRel ? Pictures::prescription() : Pictures::sale()));
+    }
 
     for (int b = 1; b <= 26; ++b) {
         const ToolButtonState &button = s.Toolbar1[b];
@@ -291,12 +308,13 @@ void QualdoMini::refreshFromState()
 
     for (auto it = s.controls().constBegin(); it != s.controls().constEnd(); ++it) {
         const ControlState &control = it.value();
-        if (QAction *action = menuBar()->findChild<QAction *>(it.key())) {
+        QObject *bound = boundControl(it.key());
+        if (auto *action = qobject_cast<QAction *>(bound)) {
             action->setVisible(control.visible);
             action->setEnabled(control.enabled);
             continue;
         }
-        QWidget *widget = centralWidget()->findChild<QWidget *>(it.key());
+        auto *widget = qobject_cast<QWidget *>(bound);
         if (!widget)
             continue;
         if (auto *label = qobject_cast<QLabel *>(widget))

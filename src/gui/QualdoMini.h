@@ -39,6 +39,7 @@ private:
     void buildSaleTotals();
     QLabel *addLabel(const QString &name, QWidget *parent);
     QListWidget *addList(const QString &name, QWidget *parent);
+    QObject *boundControl(const QString &name);
     void bindList(QListWidget *widget, const ListBox &list);
 
     // The dispensing tabs under the grid and what they show.
@@ -59,5 +60,9 @@ private:
     QTableView *m_grid2 = nullptr;
     QAction *m_buttons[27] = {};
     QHash<QString, QListWidget *> m_lists;
+    // The menu action or widget of each control name the state uses, looked
+    // up once: the window refreshes after every key.
+    QHash<QString, QObject *> m_boundControls;
+    int m_iconShown = -1;
     bool m_closed = false;
 };
