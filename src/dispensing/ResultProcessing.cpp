@@ -158,7 +158,7 @@ void ResultProcessing::handOver()
         return;
     // One write for the whole confirmation, synced before the station moves
     // on: the service has the dispensation, so the sale must get its packs.
-    const QString error = SafeFile::append(m_station.paths().program(handOverPath()), records, true);
+    const QString error = SafeFile::append(m_station.paths().program(HandOverRecord::fileName()), records, true);
     if (!error.isEmpty()) {
         m_station.ui().ReAlerta(QStringLiteral("Error"),
             QStringLiteral("No se han podido pasar los medicamentos confirmados a ventas"), error,

@@ -24,7 +24,6 @@ public:
     // carry no document yet take this one.
     QByteArray handOverRecords(const QString &billingDocument);
 
-    static QString handOverPath() { return QStringLiteral("\\datos\\Dispensado.txt"); }
 
 private:
     StationState &state();

@@ -6,6 +6,7 @@
 #include "core/TextCodec.h"
 #include "SaleLine.h"
 #include "shell/GridTable.h"
+#include "shell/HandOverRecord.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -40,7 +41,7 @@ QString SaleFiles::savedSalePath() const
 
 QString SaleFiles::handOverPath() const
 {
-    return m_paths.program(QStringLiteral("\\datos\\Dispensado.txt"));
+    return m_paths.program(HandOverRecord::fileName());
 }
 
 QString SaleFiles::exportPath() const

@@ -26,6 +26,8 @@ struct HandOverRecord
     bool zeroPaddedPacks = false;
 
     static constexpr int kLength = 173;
+    // The file, under the program directory.
+    static QString fileName() { return QStringLiteral("\\datos\\Dispensado.txt"); }
 
     QByteArray format() const;
     // A line of the file (without its line end). Short lines read as blank-padded.
