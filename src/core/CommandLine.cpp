@@ -70,8 +70,17 @@ QString entryLines(const CommandLine::Entry &entry)
 // commands to the formatter there.
 QString roff(const QString &text)
 {
-    QString escaped = text;
-    escaped.replace(u'\\', QStringLiteral("\\e"));
+    QString escaped;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\\')
+            escaped += QStringLiteral("\\e");
+        // Option names ("--home", "-platform") are minus signs, not hyphens.
+        else if (c == u'-' && (i == 0 || text.at(i - 1).isSpace() || escaped.endsWith(QStringLiteral("\\-"))))
+            escaped += QStringLiteral("\\-");
+        else
+            escaped += c;
+    }
     QStringList lines = escaped.split(u'\n');
     for (QString &line : lines) {
         if (line.startsWith(u'.') || line.startsWith(u'\''))
@@ -96,11 +105,14 @@ CommandLine::CommandLine(const QString &program, const QString &summary)
     , m_usage(QStringLiteral("[opciones]"))
     , m_help({ QStringLiteral("h"), QStringLiteral("help") }, QStringLiteral("Muestra esta ayuda y termina."))
     , m_version({ QStringLiteral("v"), QStringLiteral("version") }, QStringLiteral("Muestra la versión y termina."))
+    , m_manPage(QStringLiteral("man-page"))
 {
+    m_manPage.setFlags(QCommandLineOption::HiddenFromHelp);
     // "-home" and "--home" alike, as Qt's own options are written with one dash.
     m_parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     m_parser.addOption(m_help);
     m_parser.addOption(m_version);
+    m_parser.addOption(m_manPage);
 }
 
 void CommandLine::addOption(const QCommandLineOption &option)
@@ -145,6 +157,8 @@ CommandLine::Outcome CommandLine::parse(const QStringList &arguments)
         return { Ok, helpText(), {} };
     if (m_parser.isSet(m_version))
         return { Ok, versionText(), {} };
+    if (m_parser.isSet(m_manPage))
+        return { Ok, manPage(), {} };
     return {};
 }
 
@@ -236,6 +250,8 @@ QString CommandLine::manPage() const
 {
     QString page = QStringLiteral(".TH %1 1 \"\" \"%2 %3\" \"QualdoMini\"\n")
                        .arg(roffName(m_program.toUpper()), roffName(m_program), version());
+    // File names and option names must not be split at line ends.
+    page += QStringLiteral(".nh\n");
     page += QStringLiteral(".SH NOMBRE\n%1 \\- %2\n").arg(roffName(m_program), roff(m_summary));
     page += QStringLiteral(".SH SINOPSIS\n\\fB%1\\fR %2\n").arg(roffName(m_program), roffName(m_usage));
     for (const Section &section : sections()) {

@@ -11,7 +11,8 @@
 // The command line of every program of the station, with the same manners:
 // --help in Spanish with the options, arguments, variables and settings that
 // matter; --version; a wrong option is told in one line and ends with status 2.
-// The same description gives the manual page.
+// The same description gives the manual page (the hidden --man-page, for
+// the build).
 class CommandLine
 {
 public:
@@ -78,6 +79,7 @@ private:
     QCommandLineParser m_parser;
     QCommandLineOption m_help;
     QCommandLineOption m_version;
+    QCommandLineOption m_manPage;
     QList<QCommandLineOption> m_shownOptions;
     QList<Entry> m_arguments;
     QList<Section> m_sections;

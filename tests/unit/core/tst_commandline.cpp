@@ -1,7 +1,9 @@
 #include "core/CommandLine.h"
+#include "core/DataFiles.h"
 #include "core/StationHome.h"
 #include "TempHome.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -43,6 +45,7 @@ private slots:
     void homeForTheWorkingFolder_data();
     void homeForTheWorkingFolder();
     void homeIsCreatedOwnerOnly();
+    void dataFilesBesideTheProgramFirst();
 };
 
 void TestCommandLine::parse_data()
@@ -142,7 +145,7 @@ void TestCommandLine::manPageEscapesTheFormatter()
     // Every line is text or one of the few requests the page uses.
     for (const QString &line : page.split(u'\n', Qt::SkipEmptyParts)) {
         if (line.startsWith(u'.'))
-            QVERIFY2(QRegularExpression(QStringLiteral("^\\.(TH|SH|TP|PP|br)( |$)")).match(line).hasMatch(),
+            QVERIFY2(QRegularExpression(QStringLiteral("^\\.(TH|nh|SH|TP|PP|br)( |$)")).match(line).hasMatch(),
                 qPrintable(line));
     }
 }
@@ -201,6 +204,28 @@ void TestCommandLine::homeIsCreatedOwnerOnly()
 
     QVERIFY(user.write(QStringLiteral("archivo"), "x").size() > 0);
     QVERIFY(StationHome::prepare(user.path() + QStringLiteral("/archivo/estacion")).contains(u"No se puede crear"));
+}
+
+void TestCommandLine::dataFilesBesideTheProgramFirst()
+{
+    const QStringList folders = DataFiles::folders();
+    QCOMPARE(folders.value(0),
+        QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/qualdomini")));
+    // From the build tree the icons come from the source tree.
+    QCOMPARE(folders.value(1), QDir::cleanPath(QStringLiteral(QM_TEST_DATA "/../../data")));
+    QVERIFY(!DataFiles::path(QStringLiteral("icons/qualdomini-64.png")).isEmpty());
+
+    TempHome installed;
+    TempHome source;
+    source.write(QStringLiteral("icons/a.png"), "fuente");
+    source.write(QStringLiteral("icons/b.png"), "fuente");
+    installed.write(QStringLiteral("icons/b.png"), "instalado");
+    QDir(installed.path()).mkpath(QStringLiteral("icons/a.png"));
+    const QStringList both { installed.path(), source.path() };
+    QCOMPARE(DataFiles::findIn(both, QStringLiteral("icons/b.png")), installed.path() + QStringLiteral("/icons/b.png"));
+    // A folder of that name is not the file.
+    QCOMPARE(DataFiles::findIn(both, QStringLiteral("icons/a.png")), source.path() + QStringLiteral("/icons/a.png"));
+    QCOMPARE(DataFiles::findIn(both, QStringLiteral("icons/c.png")), QString());
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)
