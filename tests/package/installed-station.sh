@@ -12,17 +12,27 @@ command=$(sed -n 's/^Exec=//p' "$entry")
 [ -n "$command" ] || fail "la entrada del menú no tiene Exec"
 
 user=$(new_home)
+# strace tells which files the station looks at: its icons must come from the
+# prefix. Where tracing is not allowed (some containers) that one check is left out.
+tracing=(strace -f -qq -e trace=%file -o "$user/files.log")
+if ! strace -qq -o /dev/null true 2>/dev/null; then
+    echo "strace no puede seguir procesos aquí: no se comprueba de dónde sale el icono"
+    tracing=(env)
+fi
 pushd "$user" >/dev/null
-# strace tells which files the station looks at: its icons must come from the prefix.
 # shellcheck disable=SC2086 # the Exec line is split into words as the menu does
 HOME=$user XDG_CONFIG_HOME= XDG_DATA_HOME= QUALDOMINI_NO_KEYRING=1 \
-    strace -f -qq -e trace=%file -o "$user/files.log" $command >"$user/station.log" 2>&1 &
+    "${tracing[@]}" $command >"$user/station.log" 2>&1 &
 tracer=$!
 E2E_PIDS+=("$tracer")
 popd >/dev/null
-# The station is strace's child; its windows carry its own process number.
-wait_until 10 pgrep -P "$tracer" || fail "la estación instalada no arrancó"
-STATION_PID=$(pgrep -P "$tracer" | head -n 1)
+# The station is the child of strace (or env, which execs it: then the same
+# process); its windows carry its own process number.
+STATION_PID=$tracer
+if [ "${tracing[0]}" = strace ]; then
+    wait_until 10 pgrep -P "$tracer" || fail "la estación instalada no arrancó"
+    STATION_PID=$(pgrep -P "$tracer" | head -n 1)
+fi
 E2E_PIDS+=("$STATION_PID")
 
 wait_until 20 window_shown || fail "la estación instalada no mostró su ventana: $(cat "$user/station.log")"
@@ -30,8 +40,10 @@ station="$user/.local/share/qualdomini"
 wait_until 10 test -d "$station/Datos" || fail "la estación instalada no hizo su carpeta $station"
 [ "$(stat -c %a "$station")" = 700 ] || fail "$station no es solo del dueño"
 [ "$(readlink "/proc/$STATION_PID/exe")" = "$QUALDOMINI" ] || fail "no arrancó $QUALDOMINI"
-grep '"/usr/share/qualdomini/icons/qualdomini-64.png"' "$user/files.log" | grep -q ' = 0$' ||
-    fail "la estación instalada no encontró su icono en /usr/share/qualdomini"
+if [ -f "$user/files.log" ]; then
+    grep '"/usr/share/qualdomini/icons/qualdomini-64.png"' "$user/files.log" | grep -q ' = 0$' ||
+        fail "la estación instalada no encontró su icono en /usr/share/qualdomini"
+fi
 window=$(station_window)
 xprop -id "$window" WM_CLASS | grep -q '"QualdoMini"' || fail "la clase de ventana no es QualdoMini (StartupWMClass)"
 sleep 1
