@@ -64,9 +64,9 @@ void acceptQtOptions(CommandLine &commandLine)
 {
     for (const char *name : { "platform", "platformpluginpath", "platformtheme", "plugin", "qmljsdebugger",
              "qwindowgeometry", "qwindowicon", "qwindowtitle", "session", "display", "geometry", "style", "stylesheet",
-             "name", "title", "visual" })
+             "name", "title", "icon", "visual" })
         commandLine.acceptOption(QString::fromLatin1(name), true);
-    for (const char *name : { "reverse", "widgetcount", "nograb", "dograb", "sync" })
+    for (const char *name : { "reverse", "widgetcount", "nograb", "dograb", "sync", "testability" })
         commandLine.acceptOption(QString::fromLatin1(name), false);
 }
 
