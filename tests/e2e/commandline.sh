@@ -86,3 +86,15 @@ start_from "$user/tienda" "$user"
 wait_until 10 test -d "$user/tienda/Datos" || fail "la estación no usó la carpeta de trabajo"
 stop_station
 echo "ok - en otra carpeta, esa carpeta"
+
+# qualdomini-tool without --home takes the same folder as the station.
+user=$(new_home)
+status=0
+complaint=$(cd "$user" && HOME=$user XDG_CONFIG_HOME= XDG_DATA_HOME= "$TOOL" lookup 712786 2>&1) || status=$?
+[ "$status" -eq 2 ] || fail "qualdomini-tool sin carpeta de estación terminó con $status"
+[[ $complaint == *"$user/.local/share/qualdomini"* ]] || fail "qualdomini-tool no buscó la carpeta del usuario: $complaint"
+mkdir -p "$user/.local/share/qualdomini"
+status=0
+(cd "$user" && HOME=$user XDG_CONFIG_HOME= XDG_DATA_HOME= "$TOOL" lookup 712786 >/dev/null 2>&1) || status=$?
+[ "$status" -eq 1 ] || fail "qualdomini-tool en la carpeta del usuario terminó con $status, no con 1 (no encontrado)"
+echo "ok - qualdomini-tool sin --home usa la carpeta de la estación"
