@@ -1,11 +1,11 @@
 // recas-sim: a simulator of the health service's e-prescription web service
 // on this machine, for training, the demo and the tests.
 
+#include "core/CommandLine.h"
 #include "SimData.h"
 #include "SimServer.h"
 #include "SimService.h"
 
-#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
 #include <QSslCertificate>
@@ -26,40 +26,44 @@ int failWith(const QString &message)
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("recas-sim"));
-
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Simulador del servicio web de receta electrónica, en 127.0.0.1."));
-    parser.addHelpOption();
-    const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Puerto (0: uno libre)."),
-                                        QStringLiteral("N"));
-    const QCommandLineOption dataOption(QStringLiteral("data"), QStringLiteral("Datos de farmacias y pacientes (JSON)."),
-                                        QStringLiteral("FILE"));
-    const QCommandLineOption certOption(QStringLiteral("tls-cert"), QStringLiteral("Certificado del servidor (PEM)."),
-                                        QStringLiteral("F"));
-    const QCommandLineOption keyOption(QStringLiteral("tls-key"), QStringLiteral("Clave del servidor (PEM)."),
-                                       QStringLiteral("F"));
-    const QCommandLineOption clientCaOption(
-        QStringLiteral("client-ca"),
+    CommandLine parser(
+        QStringLiteral("recas-sim"), QStringLiteral("Simulador del servicio web de receta electrónica, en 127.0.0.1."));
+    parser.setUsage(QStringLiteral("--port N --data FICHERO [opciones]"));
+    const QCommandLineOption portOption(
+        QStringLiteral("port"), QStringLiteral("Puerto (0: uno libre)."), QStringLiteral("N"));
+    const QCommandLineOption dataOption(
+        QStringLiteral("data"), QStringLiteral("Datos de farmacias y pacientes (JSON)."), QStringLiteral("FICHERO"));
+    const QCommandLineOption certOption(
+        QStringLiteral("tls-cert"), QStringLiteral("Certificado del servidor (PEM)."), QStringLiteral("F"));
+    const QCommandLineOption keyOption(
+        QStringLiteral("tls-key"), QStringLiteral("Clave del servidor (PEM)."), QStringLiteral("F"));
+    const QCommandLineOption clientCaOption(QStringLiteral("client-ca"),
         QStringLiteral("Exige certificado de cliente firmado por estas autoridades (PEM)."), QStringLiteral("F"));
-    const QCommandLineOption logOption(QStringLiteral("log"), QStringLiteral("Registro de peticiones."),
-                                       QStringLiteral("FILE"));
+    const QCommandLineOption logOption(
+        QStringLiteral("log"), QStringLiteral("Registro de peticiones."), QStringLiteral("FICHERO"));
     const QCommandLineOption stateOption(QStringLiteral("state"),
-                                         QStringLiteral("Escribe aquí los datos tras cada cambio (JSON)."),
-                                         QStringLiteral("FILE"));
-    const QCommandLineOption delayOption(QStringLiteral("delay"), QStringLiteral("Retrasa cada respuesta."),
-                                         QStringLiteral("MS"));
-    const QCommandLineOption faultOption(
-        QStringLiteral("fault"),
+        QStringLiteral("Escribe aquí los datos tras cada cambio (JSON)."), QStringLiteral("FICHERO"));
+    const QCommandLineOption delayOption(
+        QStringLiteral("delay"), QStringLiteral("Retrasa cada respuesta."), QStringLiteral("MS"));
+    const QCommandLineOption faultOption(QStringLiteral("fault"),
         QStringLiteral("Falla a propósito: http500, soap-fault, malformed-envelope, malformed-answer, "
                        "unknown-code, no-answer."),
-        QStringLiteral("KIND"));
-    for (const QCommandLineOption &o : {portOption, dataOption, certOption, keyOption, clientCaOption, logOption,
-                                        stateOption, delayOption, faultOption})
+        QStringLiteral("TIPO"));
+    for (const QCommandLineOption &o : { portOption, dataOption, certOption, keyOption, clientCaOption, logOption,
+             stateOption, delayOption, faultOption })
         parser.addOption(o);
-    parser.process(app);
+    parser.addSection({},
+        { { {},
+            QStringLiteral("Escucha solo en 127.0.0.1. La primera línea que escribe dice dónde "
+                           "conectarse, también con --port 0. Termina con una señal.") } });
+    parser.addSection(QStringLiteral("Estado de salida"),
+        { { QStringLiteral("2"), QStringLiteral("Línea de órdenes incorrecta, datos ilegibles o puerto ocupado.") } });
+    if (const std::optional<int> exitCode = parser.handle(CommandLine::arguments(argc, argv)))
+        return *exitCode;
+
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("recas-sim"));
+    QCoreApplication::setApplicationVersion(CommandLine::version());
 
     if (!parser.isSet(portOption) || !parser.isSet(dataOption))
         return failWith(QStringLiteral("hacen falta --port y --data"));
@@ -133,8 +137,8 @@ int main(int argc, char *argv[])
         return failWith(QStringLiteral("no se puede escuchar en el puerto %1: %2").arg(port).arg(error));
 
     // The first line tells scripts where to connect, also when the port was 0.
-    std::printf("recas-sim escuchando en %s://127.0.0.1:%u/\n", server.isTls() ? "https" : "http",
-                unsigned(server.port()));
+    std::printf(
+        "recas-sim escuchando en %s://127.0.0.1:%u/\n", server.isTls() ? "https" : "http", unsigned(server.port()));
     std::fflush(stdout);
 
     // Ended by a signal: every log line is already flushed and every state

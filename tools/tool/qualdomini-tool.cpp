@@ -4,10 +4,11 @@
 
 #include "catalogue/Catalogue.h"
 #include "catalogue/CatalogueRecord.h"
+#include "core/CommandLine.h"
+#include "core/StationHome.h"
 #include "core/StationPaths.h"
 #include "core/TextCodec.h"
 
-#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -120,30 +121,40 @@ int searchName(Catalogue &catalogue, const QString &text, int mode)
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("qualdomini-tool"));
-
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Datos de productos de QUALDO mini.\n\n"
-                       "Órdenes:\n"
-                       "  build-catalogue          construye catalogo\\catalogo.txt (\"Sumar\")\n"
-                       "  generate-bamini          genera catalogo\\BAmini.txt desde los archivos de productos\n"
-                       "  lookup CN                muestra el registro de un código nacional\n"
-                       "  name-search TEXTO        busca productos por el comienzo del nombre"));
-    parser.addHelpOption();
-    const QCommandLineOption homeOption(
-        QStringLiteral("home"), QStringLiteral("Carpeta de la estación."), QStringLiteral("DIR"), QStringLiteral("."));
+    CommandLine parser(QStringLiteral("qualdomini-tool"),
+        QStringLiteral("Datos de productos de QUALDO mini, sin ventanas, en las rutas que usaría la estación."));
+    parser.setUsage(QStringLiteral("ORDEN [ARGUMENTO] [opciones]"));
+    const QCommandLineOption homeOption(QStringLiteral("home"),
+        QStringLiteral("Carpeta de la estación. Sin ella, la carpeta de trabajo, salvo que sea la del usuario o la "
+                       "raíz: entonces la misma que usa la estación abierta desde el menú."),
+        QStringLiteral("DIR"));
     const QCommandLineOption modeOption(QStringLiteral("mode"),
         QStringLiteral("Modo de la estación para abrir los archivos de productos (0-2 en vivo, 3 copias, 4 catálogo)."),
         QStringLiteral("N"), QStringLiteral("0"));
     parser.addOption(homeOption);
     parser.addOption(modeOption);
-    parser.addPositionalArgument(
-        QStringLiteral("orden"), QStringLiteral("build-catalogue, generate-bamini, lookup o name-search"));
-    parser.addPositionalArgument(
-        QStringLiteral("argumento"), QStringLiteral("CN o texto"), QStringLiteral("[argumento]"));
-    parser.process(app);
+    parser.addSection(QStringLiteral("Órdenes"),
+        { { QStringLiteral("build-catalogue"), QStringLiteral("Construye catalogo\\catalogo.txt (\"Sumar\").") },
+            { QStringLiteral("generate-bamini"),
+                QStringLiteral("Genera catalogo\\BAmini.txt desde los archivos de productos.") },
+            { QStringLiteral("lookup CN"), QStringLiteral("Muestra el registro de un código nacional.") },
+            { QStringLiteral("name-search TEXTO"), QStringLiteral("Busca productos por el comienzo del nombre.") } });
+    parser.addSection(QStringLiteral("Variables de entorno"),
+        { { QStringLiteral("QUALDOMINI_DRIVE_C"),
+            QStringLiteral("Carpeta de la unidad C: (y así cada letra); manda sobre station.ini.") } });
+    parser.addSection(QStringLiteral("Ajustes"),
+        { { QStringLiteral("station.ini"),
+            QStringLiteral("En la carpeta de la estación: [drives] carpetas de las unidades (C=carpeta).") } });
+    parser.addSection(QStringLiteral("Estado de salida"),
+        { { QStringLiteral("0"), QStringLiteral("Hecho.") },
+            { QStringLiteral("1"), QStringLiteral("El trabajo falló o no se encontró nada.") },
+            { QStringLiteral("2"), QStringLiteral("Línea de órdenes incorrecta.") } });
+    if (const std::optional<int> exitCode = parser.handle(CommandLine::arguments(argc, argv)))
+        return *exitCode;
+
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("qualdomini-tool"));
+    QCoreApplication::setApplicationVersion(CommandLine::version());
 
     const QStringList args = parser.positionalArguments();
     if (args.isEmpty())
@@ -152,7 +163,8 @@ int main(int argc, char *argv[])
     const int mode = parser.value(modeOption).toInt(&modeOk);
     if (!modeOk || mode < 0 || mode > 9)
         return fail(QStringLiteral("Modo no válido: %1").arg(parser.value(modeOption)), Usage);
-    const QString home = parser.value(homeOption);
+    const QString home
+        = parser.isSet(homeOption) ? parser.value(homeOption) : StationHome::forThisUser().choose(QDir::currentPath());
     if (!QFileInfo(home).isDir())
         return fail(QStringLiteral("No existe la carpeta de la estación: %1").arg(home), Usage);
 
