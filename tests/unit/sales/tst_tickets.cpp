@@ -95,7 +95,7 @@ void TestTickets::loading_data()
             + order(QStringLiteral("700040"), QStringLiteral("ENCARGADO"), QStringLiteral("4"))
         << QStringList {QStringLiteral("11:30|    5.00|    5.00|||||||"),
                         QStringLiteral("||||700010|ACTIVO|5.00|1|N|5.00"),
-                        QStringLiteral("||||700040|ENCARGADO|<Encargo>|4||0")}
+                        QStringLiteral("||||700040|ENCARGADO|<Encargo>|4|0|0")}
         << QStringLiteral("5.00") << QStringLiteral("5.00") << QStringLiteral("0.00");
     QTest::newRow("amounts exact to the cent over many sales")
         << header(kDay1, QStringLiteral("12:00:00"), QStringLiteral("0.10"), QStringLiteral("0.10"))
