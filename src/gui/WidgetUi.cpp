@@ -1,16 +1,18 @@
 #include "WidgetUi.h"
 
+#include "backup/GzipExpander.h"
 #include "QualdoMini.h"
-#include "REconfigurar.h"
 #include "ReAlerta.h"
-#include "ReConecta.h"
 #include "ReBuscar.h"
 #include "ReCobrar.h"
+#include "ReConecta.h"
+#include "REconfigurar.h"
 #include "ReExpandir.h"
+#include "ReExportar.h"
 #include "ReMasInfo.h"
 #include "ReMedico.h"
 #include "ReSystem.h"
-#include "backup/GzipExpander.h"
+#include "ReTickets.h"
 #include "shell/StationLogic.h"
 
 #include <QApplication>
@@ -90,8 +92,7 @@ void WidgetUi::ReExpandir()
     GzipExpander expander;
     BackupExpansion expansion(*m_station, expander);
     ::ReExpandir dialog(expansion, m_station->makerUrl(), m_window);
-    QObject::connect(&dialog, &::ReExpandir::makerLinkClicked, &dialog,
-                     [this] { openUrl(m_station->makerUrl()); });
+    QObject::connect(&dialog, &::ReExpandir::makerLinkClicked, &dialog, [this] { openUrl(m_station->makerUrl()); });
     dialog.exec();
 }
 
@@ -178,4 +179,18 @@ DialogReply WidgetUi::ReCobrar(const QString &importe)
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return dialog.answer();
+}
+
+void WidgetUi::ReTickets(bool ordersOnly)
+{
+    ::ReTickets dialog(*m_station, !ordersOnly, m_window);
+    if (m_window)
+        dialog.resize(m_window->size() * 9 / 10);
+    dialog.exec();
+}
+
+void WidgetUi::ReExportar()
+{
+    ::ReExportar dialog(*m_station, m_window);
+    dialog.exec();
 }

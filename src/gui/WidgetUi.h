@@ -17,7 +17,8 @@ class WidgetUi : public Ui
 public:
     void attach(StationLogic &station, QualdoMini &window);
 
-    void ReAlerta(const QString &alerta, const QString &titulo, const QString &sustituye, const QString &mensaje) override;
+    void ReAlerta(
+        const QString &alerta, const QString &titulo, const QString &sustituye, const QString &mensaje) override;
     DialogReply ReMasInfo(int dialogMode, const QString &heading, const QString &text) override;
     DialogReply ReMedico(const QString &cn, const QString &nombre) override;
     void ReConecta(bool show) override;
@@ -35,6 +36,8 @@ public:
     DialogReply ReBuscar(const QString &texto, const QStringList &entries) override;
     void loadingNotice(const QString &title, int percent) override;
     DialogReply ReCobrar(const QString &importe) override;
+    void ReTickets(bool ordersOnly) override;
+    void ReExportar() override;
 
 private:
     StationLogic *m_station = nullptr;

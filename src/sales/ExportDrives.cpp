@@ -13,10 +13,17 @@ namespace {
 bool isNetworkType(const QString &type)
 {
     static const QSet<QString> network = {
-        QStringLiteral("nfs"),    QStringLiteral("nfs4"),       QStringLiteral("cifs"),
-        QStringLiteral("smb3"),   QStringLiteral("smbfs"),      QStringLiteral("sshfs"),
-        QStringLiteral("fuse.sshfs"), QStringLiteral("davfs"), QStringLiteral("fuse.davfs2"),
-        QStringLiteral("9p"),     QStringLiteral("afs"),
+        QStringLiteral("nfs"),
+        QStringLiteral("nfs4"),
+        QStringLiteral("cifs"),
+        QStringLiteral("smb3"),
+        QStringLiteral("smbfs"),
+        QStringLiteral("sshfs"),
+        QStringLiteral("fuse.sshfs"),
+        QStringLiteral("davfs"),
+        QStringLiteral("fuse.davfs2"),
+        QStringLiteral("9p"),
+        QStringLiteral("afs"),
     };
     return network.contains(type);
 }
@@ -51,7 +58,7 @@ QList<Drive> list(const StationPaths &paths)
     QSet<QString> roots;
     for (const QChar letter : paths.driveLetters()) {
         const QString root = paths.driveRoot(letter);
-        drives.append({QString(letter.toLower()) + u':', root});
+        drives.append({ QString(letter.toLower()) + u':', root });
         roots.insert(QDir::cleanPath(root));
     }
     for (const QStorageInfo &volume : QStorageInfo::mountedVolumes()) {
@@ -63,7 +70,7 @@ QList<Drive> list(const StationPaths &paths)
         QString text = volume.rootPath();
         if (!volume.name().isEmpty())
             text += QStringLiteral(" [") + volume.name() + u']';
-        drives.append({text, volume.rootPath()});
+        drives.append({ text, volume.rootPath() });
         roots.insert(QDir::cleanPath(volume.rootPath()));
     }
     return drives;

@@ -43,10 +43,9 @@ QString writeSynced(const QString &path, const QByteArray &bytes, bool ownerOnly
 
 } // namespace
 
-const QString ExportForm::kInitialLabel5 =
-    QStringLiteral("Desde Qualdo podrá importar estas dispensaciones y pasarlas a ventas");
-const QString ExportForm::kErrorText =
-    QStringLiteral("ERROR\nIntentelo de nuevo\nSalga y Vuelva a entrar a Exportar");
+const QString ExportForm::kInitialLabel5
+    = QStringLiteral("Desde Qualdo podrá importar estas dispensaciones y pasarlas a ventas");
+const QString ExportForm::kErrorText = QStringLiteral("ERROR\nIntentelo de nuevo\nSalga y Vuelva a entrar a Exportar");
 
 ExportForm::ExportForm(const StationPaths &paths)
     : m_paths(paths)
@@ -133,8 +132,9 @@ void ExportForm::chooseDrive(const ExportDrives::Drive &drive)
         const QByteArray before = SafeFile::read(target, &there, kMaxExport);
         if (there && before.size() >= kHoldsData && bytes.startsWith(before)) {
             m_warning = before.size() == bytes.size()
-                ? QStringLiteral("La unidad ya tenía estas mismas ventas: una exportación anterior no llegó a terminar. "
-                                 "Si Qualdo ya las importó, no las importe otra vez.")
+                ? QStringLiteral(
+                    "La unidad ya tenía estas mismas ventas: una exportación anterior no llegó a terminar. "
+                    "Si Qualdo ya las importó, no las importe otra vez.")
                 : QStringLiteral("La unidad tenía parte de estas ventas: una exportación anterior no llegó a terminar. "
                                  "Si Qualdo ya importó aquella copia, esas ventas se pasarían dos veces; "
                                  "compruébelo antes de importar.");

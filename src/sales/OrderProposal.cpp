@@ -63,8 +63,8 @@ void OrderProposal::addTicketFile(QByteArrayView bytes)
             continue;
         const std::string &description = reader.field(SaleLine::Description);
         addKey(keyOf(QByteArrayView(description.data(), qsizetype(description.size())),
-                     QByteArrayView(code.data(), qsizetype(code.size()))),
-               unitsOf(reader.field(SaleLine::Units)));
+                   QByteArrayView(code.data(), qsizetype(code.size()))),
+            unitsOf(reader.field(SaleLine::Units)));
     }
 }
 
@@ -78,7 +78,7 @@ QList<OrderProposal::Entry> OrderProposal::entries() const
     QList<Keyed> keyed;
     keyed.reserve(m_units.size());
     for (auto it = m_units.cbegin(); it != m_units.cend(); ++it)
-        keyed.append({TextCodec::fromCp1252(it.key()), it.value()});
+        keyed.append({ TextCodec::fromCp1252(it.key()), it.value() });
     std::sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
         const int c = a.key.compare(b.key, Qt::CaseInsensitive);
         return c != 0 ? c < 0 : a.key < b.key;
@@ -86,7 +86,7 @@ QList<OrderProposal::Entry> OrderProposal::entries() const
     QList<Entry> result;
     result.reserve(keyed.size());
     for (const Keyed &k : keyed)
-        result.append({k.key.mid(kDescriptionWidth, kCodeWidth).trimmed(), k.key.left(kDescriptionWidth).trimmed(),
-                       k.units});
+        result.append(
+            { k.key.mid(kDescriptionWidth, kCodeWidth).trimmed(), k.key.left(kDescriptionWidth).trimmed(), k.units });
     return result;
 }

@@ -16,15 +16,22 @@ namespace {
 constexpr qint64 kMaxTicketFile = 64 * 1024 * 1024;
 
 const QStringList kTicketHeaders = {
-    QStringLiteral("Hora  "), QStringLiteral("Importe  "), QStringLiteral("A Caja   "), QStringLiteral("Cliente    "),
-    QStringLiteral("C.N.   "), QStringLiteral("Descripción "), QStringLiteral("PVP     "), QStringLiteral("UNI"),
-    QStringLiteral("Rec"), QStringLiteral("Aportac."),
+    QStringLiteral("Hora  "),
+    QStringLiteral("Importe  "),
+    QStringLiteral("A Caja   "),
+    QStringLiteral("Cliente    "),
+    QStringLiteral("C.N.   "),
+    QStringLiteral("Descripción "),
+    QStringLiteral("PVP     "),
+    QStringLiteral("UNI"),
+    QStringLiteral("Rec"),
+    QStringLiteral("Aportac."),
 };
 
 QStringList proposalHeaders()
 {
-    return {QStringLiteral("Código   "), QStringLiteral(" "), QStringLiteral("Descripción") + QString(30, u' '),
-            QStringLiteral("Venta+Encargo"), QStringLiteral("PEDIR   ")};
+    return { QStringLiteral("Código   "), QStringLiteral(" "), QStringLiteral("Descripción") + QString(30, u' '),
+        QStringLiteral("Venta+Encargo"), QStringLiteral("PEDIR   ") };
 }
 
 // The ticket columns, each as wide as its header in characters × 100 twips.
@@ -62,7 +69,7 @@ TicketsForm::TicketsForm(const StationPaths &paths, bool frame1Shown)
 void TicketsForm::refreshFiles()
 {
     const QDir dir(m_paths.program(QStringLiteral("\\datos\\tickets")));
-    m_files = dir.entryList({QStringLiteral("*.tk")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    m_files = dir.entryList({ QStringLiteral("*.tk") }, QDir::Files, QDir::Name | QDir::IgnoreCase);
     if (m_fileIndex >= m_files.size())
         m_fileIndex = -1;
 }
@@ -277,8 +284,8 @@ QStringList TicketsForm::orderPrintLines() const
         if (line.toOrder <= 0)
             continue;
         lines.append(line.code.leftJustified(6, u' ', true) + u' ' + line.description.leftJustified(30, u' ', true)
-                     + u' ' + QString::number(line.sold).rightJustified(8) + u' '
-                     + QString::number(line.toOrder).rightJustified(6));
+            + u' ' + QString::number(line.sold).rightJustified(8) + u' '
+            + QString::number(line.toOrder).rightJustified(6));
     }
     return lines;
 }

@@ -13,15 +13,15 @@
 namespace TicketFiles {
 
 inline QByteArray header(const QString &day, const QString &time, const QString &total, const QString &till,
-                         const QString &client = QString())
+    const QString &client = QString())
 {
     return RecordForm::formatRecord(
-        {RecordField::text(TicketHeader::make(day, time, Money::fromText(total), Money::fromText(till), client))});
+        { RecordField::text(TicketHeader::make(day, time, Money::fromText(total), Money::fromText(till), client)) });
 }
 
 // A sale line: code, description, units, price, type and the amount.
 inline QByteArray line(const QString &code, const QString &description, const QString &units, const QString &pvp,
-                       const QString &type = QStringLiteral("N"), const QString &amount = QString())
+    const QString &type = QStringLiteral("N"), const QString &amount = QString())
 {
     QStringList texts(16);
     texts[0] = code;

@@ -19,13 +19,15 @@ const QString kTarget = QStringLiteral("usb/QualdoMini/VenDido");
 // Two sales as charging leaves them in VenDido.
 QByteArray sales()
 {
-    return QByteArrayLiteral("\"<TICKET>P 20260310  09:15:02       12.50     12.50<                                      <\"\r\n"
-                             "0,\"700010\",\"ACTIVO\",\"\",\"1\",\"12.50\",\"\",\"N\",\"\",\"12.50\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n");
+    return QByteArrayLiteral(
+        "\"<TICKET>P 20260310  09:15:02       12.50     12.50<                                      <\"\r\n"
+        "0,\"700010\",\"ACTIVO\",\"\",\"1\",\"12.50\",\"\",\"N\",\"\",\"12.50\",\"\",\"\",\"\",\"\",\"\",\"\","
+        "\"\"\r\n");
 }
 
 ExportDrives::Drive usb(const TempHome &home)
 {
-    return {QStringLiteral("/media/usb [PEN]"), home.path() + QStringLiteral("/usb")};
+    return { QStringLiteral("/media/usb [PEN]"), home.path() + QStringLiteral("/usb") };
 }
 
 // A small tmpfs at the folder, when this test runs as root and the system
@@ -36,14 +38,14 @@ bool mountTmpfs(const QString &folder, const QString &options)
         return false;
     QDir().mkpath(folder);
     return QProcess::execute(QStringLiteral("mount"),
-                             {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"), options,
-                              QStringLiteral("tmpfs"), folder})
+               { QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"), options, QStringLiteral("tmpfs"),
+                   folder })
         == 0;
 }
 
 void unmount(const QString &folder)
 {
-    QProcess::execute(QStringLiteral("umount"), {folder});
+    QProcess::execute(QStringLiteral("umount"), { folder });
 }
 
 } // namespace
@@ -79,20 +81,20 @@ void TestExport::setUp_data()
 
     const QString initial = ExportForm::kInitialLabel5;
     const QString nothing = QStringLiteral("No hay dispensaciones para exportar");
-    const QString recover =
-        QStringLiteral("No hay dispensaciones para exportar. Puede recuperar los últimos datos exportados.");
+    const QString recover
+        = QStringLiteral("No hay dispensaciones para exportar. Puede recuperar los últimos datos exportados.");
     QTest::newRow("sales to export") << sales() << QByteArray("-") << true << false << QStringLiteral("a la unidad")
                                      << initial;
-    QTest::newRow("sales and an old export") << sales() << sales() << true << false << QStringLiteral("a la unidad")
-                                             << initial;
+    QTest::newRow("sales and an old export")
+        << sales() << sales() << true << false << QStringLiteral("a la unidad") << initial;
     QTest::newRow("11 bytes hold data") << QByteArray(11, 'x') << QByteArray("-") << true << false
                                         << QStringLiteral("a la unidad") << initial;
     QTest::newRow("10 bytes are empty") << QByteArray(10, 'x') << QByteArray("-") << false << false << QString()
                                         << nothing;
     QTest::newRow("both missing") << QByteArray("-") << QByteArray("-") << false << false << QString() << nothing;
     QTest::newRow("only the old export") << QByteArray() << sales() << false << true << QString() << recover;
-    QTest::newRow("old export of 10 bytes") << QByteArray() << QByteArray(10, 'x') << false << false << QString()
-                                            << nothing;
+    QTest::newRow("old export of 10 bytes")
+        << QByteArray() << QByteArray(10, 'x') << false << false << QString() << nothing;
 }
 
 void TestExport::setUp()
@@ -186,10 +188,12 @@ void TestExport::failingTargetKeepsVenDido()
             if (!mounted)
                 QSKIP("root writes through folder permissions and a read-only mount is not available");
             QDir().mkpath(drive.root + QStringLiteral("/QualdoMini"));
-            QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("remount,ro"), drive.root});
+            QProcess::execute(
+                QStringLiteral("mount"), { QStringLiteral("-o"), QStringLiteral("remount,ro"), drive.root });
         } else {
             QDir().mkpath(drive.root + QStringLiteral("/QualdoMini"));
-            QFile::setPermissions(drive.root + QStringLiteral("/QualdoMini"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+            QFile::setPermissions(
+                drive.root + QStringLiteral("/QualdoMini"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         }
     } else if (target == QStringLiteral("full")) {
         mounted = mountTmpfs(drive.root, QStringLiteral("size=16k"));
@@ -214,7 +218,7 @@ void TestExport::failingTargetKeepsVenDido()
         unmount(drive.root);
     else
         QFile::setPermissions(drive.root + QStringLiteral("/QualdoMini"),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
     QVERIFY(!form.finished());
     QCOMPARE(form.Label5(), QStringLiteral("ERROR\nIntentelo de nuevo\nSalga y Vuelva a entrar a Exportar"));

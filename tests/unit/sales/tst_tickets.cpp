@@ -76,36 +76,35 @@ void TestTickets::loading_data()
     QTest::newRow("charged in full, no client")
         << header(kDay1, QStringLiteral("09:15:02"), QStringLiteral("12.50"), QStringLiteral("12.50"))
             + line(QStringLiteral("700010"), QStringLiteral("ACTIVO NORMAL 10"), QStringLiteral("1"),
-                   QStringLiteral("10.00"))
+                QStringLiteral("10.00"))
             + line(QStringLiteral("700020"), QStringLiteral("EXCLUIDO"), QStringLiteral("2"), QStringLiteral("1.25"))
-        << QStringList {QStringLiteral("09:15|   12.50|   12.50|||||||"),
-                        QStringLiteral("||||700010|ACTIVO NORMAL 10|10.00|1|N|10.00"),
-                        QStringLiteral("||||700020|EXCLUIDO|1.25|2|N|1.25")}
+        << QStringList { QStringLiteral("09:15|   12.50|   12.50|||||||"),
+               QStringLiteral("||||700010|ACTIVO NORMAL 10|10.00|1|N|10.00"),
+               QStringLiteral("||||700020|EXCLUIDO|1.25|2|N|1.25") }
         << QStringLiteral("12.50") << QStringLiteral("12.50") << QStringLiteral("0.00");
     QTest::newRow("client owes the rest")
         << header(kDay1, QStringLiteral("10:00:00"), QStringLiteral("30.00"), QStringLiteral("10.00"),
-                  QStringLiteral("Ana Ruiz"))
+               QStringLiteral("Ana Ruiz"))
             + line(QStringLiteral("700030"), QStringLiteral("REDUCIDO"), QStringLiteral("3"), QStringLiteral("10.00"))
-        << QStringList {QStringLiteral("10:00|   30.00|   10.00|ANA RUIZ||||||"),
-                        QStringLiteral("||||700030|REDUCIDO|10.00|3|N|10.00")}
+        << QStringList { QStringLiteral("10:00|   30.00|   10.00|ANA RUIZ||||||"),
+               QStringLiteral("||||700030|REDUCIDO|10.00|3|N|10.00") }
         << QStringLiteral("30.00") << QStringLiteral("10.00") << QStringLiteral("20.00");
     QTest::newRow("order line adds nothing to Ventas")
         << header(kDay1, QStringLiteral("11:30:00"), QStringLiteral("5.00"), QStringLiteral("5.00"))
             + line(QStringLiteral("700010"), QStringLiteral("ACTIVO"), QStringLiteral("1"), QStringLiteral("5.00"))
             + order(QStringLiteral("700040"), QStringLiteral("ENCARGADO"), QStringLiteral("4"))
-        << QStringList {QStringLiteral("11:30|    5.00|    5.00|||||||"),
-                        QStringLiteral("||||700010|ACTIVO|5.00|1|N|5.00"),
-                        QStringLiteral("||||700040|ENCARGADO|<Encargo>|4|0|0")}
+        << QStringList { QStringLiteral("11:30|    5.00|    5.00|||||||"),
+               QStringLiteral("||||700010|ACTIVO|5.00|1|N|5.00"),
+               QStringLiteral("||||700040|ENCARGADO|<Encargo>|4|0|0") }
         << QStringLiteral("5.00") << QStringLiteral("5.00") << QStringLiteral("0.00");
     QTest::newRow("amounts exact to the cent over many sales")
         << header(kDay1, QStringLiteral("12:00:00"), QStringLiteral("0.10"), QStringLiteral("0.10"))
             + line(QStringLiteral("1"), QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("0.10"))
             + header(kDay1, QStringLiteral("12:01:00"), QStringLiteral("0.20"), QStringLiteral("0.10"),
-                     QStringLiteral("Pedro Gil"))
+                QStringLiteral("Pedro Gil"))
             + line(QStringLiteral("2"), QStringLiteral("B"), QStringLiteral("2"), QStringLiteral("0.10"))
-        << QStringList {QStringLiteral("12:00|    0.10|    0.10|||||||"), QStringLiteral("||||1|A|0.10|1|N|0.10"),
-                        QStringLiteral("12:01|    0.20|    0.10|PEDRO GIL||||||"),
-                        QStringLiteral("||||2|B|0.10|2|N|0.10")}
+        << QStringList { QStringLiteral("12:00|    0.10|    0.10|||||||"), QStringLiteral("||||1|A|0.10|1|N|0.10"),
+               QStringLiteral("12:01|    0.20|    0.10|PEDRO GIL||||||"), QStringLiteral("||||2|B|0.10|2|N|0.10") }
         << QStringLiteral("0.30") << QStringLiteral("0.20") << QStringLiteral("0.10");
     QTest::newRow("empty file") << QByteArray() << QStringList() << QStringLiteral("0.00") << QStringLiteral("0.00")
                                 << QStringLiteral("0.00");
@@ -132,18 +131,18 @@ void TestTickets::shadingAlternatesByTicket()
 {
     TempHome home;
     writeDay(home, kDay1,
-             header(kDay1, QStringLiteral("09:00:00"), QStringLiteral("1.00"), QStringLiteral("1.00"))
-                 + line(QStringLiteral("1"), QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("1.00"))
-                 + header(kDay1, QStringLiteral("09:05:00"), QStringLiteral("2.00"), QStringLiteral("2.00"))
-                 + line(QStringLiteral("2"), QStringLiteral("B"), QStringLiteral("1"), QStringLiteral("1.00"))
-                 + line(QStringLiteral("3"), QStringLiteral("C"), QStringLiteral("1"), QStringLiteral("1.00"))
-                 + header(kDay1, QStringLiteral("09:10:00"), QStringLiteral("1.00"), QStringLiteral("1.00"))
-                 + line(QStringLiteral("4"), QStringLiteral("D"), QStringLiteral("1"), QStringLiteral("1.00")));
+        header(kDay1, QStringLiteral("09:00:00"), QStringLiteral("1.00"), QStringLiteral("1.00"))
+            + line(QStringLiteral("1"), QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("1.00"))
+            + header(kDay1, QStringLiteral("09:05:00"), QStringLiteral("2.00"), QStringLiteral("2.00"))
+            + line(QStringLiteral("2"), QStringLiteral("B"), QStringLiteral("1"), QStringLiteral("1.00"))
+            + line(QStringLiteral("3"), QStringLiteral("C"), QStringLiteral("1"), QStringLiteral("1.00"))
+            + header(kDay1, QStringLiteral("09:10:00"), QStringLiteral("1.00"), QStringLiteral("1.00"))
+            + line(QStringLiteral("4"), QStringLiteral("D"), QStringLiteral("1"), QStringLiteral("1.00")));
     TicketsForm form(home.paths(), true);
     form.Timer1Tick();
     const GridTable &grid = form.Vdx();
     QCOMPARE(grid.rows(), 8);
-    const QList<bool> shaded = {false, false, true, true, true, false, false};
+    const QList<bool> shaded = { false, false, true, true, true, false, false };
     for (int r = 1; r < grid.rows(); ++r) {
         for (int c = 0; c < TicketsForm::kTicketColumns; ++c)
             QCOMPARE(grid.backColor(r, c), shaded.at(r - 1) ? TicketsForm::kShade : qint64(-1));
@@ -157,8 +156,8 @@ void TestTickets::captionsByPurpose()
 {
     TempHome home;
     writeDay(home, kDay1,
-             header(kDay1, QStringLiteral("09:00:00"), QStringLiteral("1.00"), QStringLiteral("1.00"))
-                 + header(kDay1, QStringLiteral("17:45:10"), QStringLiteral("1.00"), QStringLiteral("1.00")));
+        header(kDay1, QStringLiteral("09:00:00"), QStringLiteral("1.00"), QStringLiteral("1.00"))
+            + header(kDay1, QStringLiteral("17:45:10"), QStringLiteral("1.00"), QStringLiteral("1.00")));
     TicketsForm tickets(home.paths(), true);
     tickets.Timer1Tick();
     QCOMPARE(tickets.caption(), QStringLiteral("Caja y Tickets del día 20260310"));
@@ -167,7 +166,7 @@ void TestTickets::captionsByPurpose()
     TicketsForm orders(home.paths(), false);
     orders.Timer1Tick();
     QCOMPARE(orders.caption(),
-             QStringLiteral("Hacer pedido con lo vendido + los encargos desde el día 20260310 a las 09:00"));
+        QStringLiteral("Hacer pedido con lo vendido + los encargos desde el día 20260310 a las 09:00"));
     // A click on a sale row moves the start time; a line row or the header
     // leaves it.
     orders.VdxClick(2);
@@ -184,7 +183,7 @@ void TestTickets::firstTickLoadsTheLastDay()
     writeDay(home, kDay1, header(kDay1, QStringLiteral("08:00:00"), QStringLiteral("1.00"), QStringLiteral("1.00")));
     home.write(QStringLiteral("datos/tickets/notas.txt"), "otra cosa");
     TicketsForm form(home.paths(), true);
-    QCOMPARE(form.File1(), (QStringList {kDay1 + QStringLiteral(".tk"), kDay2 + QStringLiteral(".tk")}));
+    QCOMPARE(form.File1(), (QStringList { kDay1 + QStringLiteral(".tk"), kDay2 + QStringLiteral(".tk") }));
     form.Timer1Tick();
     QCOMPARE(form.fileIndex(), 1);
     QCOMPARE(form.Label3(1), QStringLiteral("2.00"));
@@ -202,10 +201,10 @@ void TestTickets::malformedRecordIsNamedAndTheRestLoads()
 {
     TempHome home;
     writeDay(home, kDay1,
-             header(kDay1, QStringLiteral("09:00:00"), QStringLiteral("3.00"), QStringLiteral("3.00"))
-                 + line(QStringLiteral("1"), QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("1.00"))
-                 + "\"2\",\"cortado\",\"\"\r\n"
-                 + line(QStringLiteral("3"), QStringLiteral("C"), QStringLiteral("2"), QStringLiteral("1.00")));
+        header(kDay1, QStringLiteral("09:00:00"), QStringLiteral("3.00"), QStringLiteral("3.00"))
+            + line(QStringLiteral("1"), QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("1.00"))
+            + "\"2\",\"cortado\",\"\"\r\n"
+            + line(QStringLiteral("3"), QStringLiteral("C"), QStringLiteral("2"), QStringLiteral("1.00")));
     TicketsForm form(home.paths(), true);
     form.Timer1Tick();
     QVERIFY2(form.problem().contains(kDay1 + QStringLiteral(".tk")), qPrintable(form.problem()));
@@ -230,27 +229,27 @@ void TestTickets::proposal_data()
         << morning + evening
         << header(kDay2, QStringLiteral("10:00:00"), QStringLiteral("1.00"), QStringLiteral("1.00"))
             + line(QStringLiteral("700020"), QStringLiteral("BETA"), QStringLiteral("3"), QStringLiteral("1.00"))
-        << 3 << QStringList {QStringLiteral("700020||BETA|5|5")};
+        << 3 << QStringList { QStringLiteral("700020||BETA|5|5") };
     QTest::newRow("from the first sale by default")
         << morning + evening << QByteArray() << 0
-        << QStringList {QStringLiteral("700010||ACTIVO|1|1"), QStringLiteral("700020||BETA|2|2")};
+        << QStringList { QStringLiteral("700010||ACTIVO|1|1"), QStringLiteral("700020||BETA|2|2") };
     QTest::newRow("start time not found starts at row 1")
         << line(QStringLiteral("700030"), QStringLiteral("SIN CABECERA"), QStringLiteral("2"), QStringLiteral("1.00"))
-        << QByteArray() << 0 << QStringList {QStringLiteral("700030||SIN CABECERA|2|2")};
+        << QByteArray() << 0 << QStringList { QStringLiteral("700030||SIN CABECERA|2|2") };
     QTest::newRow("orders count, sums past 999 are whole")
         << header(kDay1, QStringLiteral("09:00:00"), QStringLiteral("0.00"), QStringLiteral("0.00"))
             + order(QStringLiteral("700040"), QStringLiteral("ENCARGADO"), QStringLiteral("600"))
         << header(kDay2, QStringLiteral("09:00:00"), QStringLiteral("0.00"), QStringLiteral("0.00"))
             + order(QStringLiteral("700040"), QStringLiteral("ENCARGADO"), QStringLiteral("400"))
-        << 0 << QStringList {QStringLiteral("700040||ENCARGADO|1000|1000")};
+        << 0 << QStringList { QStringLiteral("700040||ENCARGADO|1000|1000") };
     QTest::newRow("same code, other description stays apart")
         << header(kDay1, QStringLiteral("09:00:00"), QStringLiteral("0.00"), QStringLiteral("0.00"))
             + line(QStringLiteral("700050"), QStringLiteral("gamma"), QStringLiteral("1"), QStringLiteral("1.00"))
             + line(QStringLiteral("700050"), QStringLiteral("GAMMA 2"), QStringLiteral("1"), QStringLiteral("1.00"))
             + line(QStringLiteral("700060"), QStringLiteral("Alfa"), QStringLiteral("1"), QStringLiteral("1.00"))
         << QByteArray() << 0
-        << QStringList {QStringLiteral("700060||Alfa|1|1"), QStringLiteral("700050||gamma|1|1"),
-                        QStringLiteral("700050||GAMMA 2|1|1")};
+        << QStringList { QStringLiteral("700060||Alfa|1|1"), QStringLiteral("700050||gamma|1|1"),
+               QStringLiteral("700050||GAMMA 2|1|1") };
 }
 
 void TestTickets::proposal()
@@ -278,8 +277,8 @@ void TestTickets::proposalCaptionAndCursor()
 {
     TempHome home;
     writeDay(home, kDay1,
-             header(kDay1, QStringLiteral("09:30:00"), QStringLiteral("1.00"), QStringLiteral("1.00"))
-                 + line(QStringLiteral("700010"), QStringLiteral("ACTIVO"), QStringLiteral("1"), QStringLiteral("1.00")));
+        header(kDay1, QStringLiteral("09:30:00"), QStringLiteral("1.00"), QStringLiteral("1.00"))
+            + line(QStringLiteral("700010"), QStringLiteral("ACTIVO"), QStringLiteral("1"), QStringLiteral("1.00")));
     writeDay(home, kDay3, header(kDay3, QStringLiteral("08:00:00"), QStringLiteral("1.00"), QStringLiteral("1.00")));
     TicketsForm form(home.paths(), false);
     form.Timer1Tick();
@@ -297,10 +296,10 @@ void TestTickets::savedOrderIsCsvWithTheEditedQuantities()
 {
     TempHome home;
     writeDay(home, kDay1,
-             header(kDay1, QStringLiteral("09:30:00"), QStringLiteral("1.00"), QStringLiteral("1.00"))
-                 + line(QStringLiteral("700010"), QStringLiteral("ACTIVO; 10 mg"), QStringLiteral("2"),
-                        QStringLiteral("1.00"))
-                 + line(QStringLiteral("700020"), QStringLiteral("BETA"), QStringLiteral("1"), QStringLiteral("1.00")));
+        header(kDay1, QStringLiteral("09:30:00"), QStringLiteral("1.00"), QStringLiteral("1.00"))
+            + line(
+                QStringLiteral("700010"), QStringLiteral("ACTIVO; 10 mg"), QStringLiteral("2"), QStringLiteral("1.00"))
+            + line(QStringLiteral("700020"), QStringLiteral("BETA"), QStringLiteral("1"), QStringLiteral("1.00")));
     TicketsForm form(home.paths(), false);
     QString path;
     QVERIFY(!form.saveOrder(QDateTime::currentDateTime(), &path).isEmpty());
@@ -310,10 +309,11 @@ void TestTickets::savedOrderIsCsvWithTheEditedQuantities()
     form.setPedir(2, QStringLiteral("-3"));
     const QDateTime when(QDate(2026, 3, 10), QTime(13, 5, 9));
     QCOMPARE(form.saveOrder(when, &path), QString());
-    QCOMPARE(QDir::cleanPath(path), QDir::cleanPath(home.path() + QStringLiteral("/datos/pedidos/pedido-20260310-130509.csv")));
+    QCOMPARE(QDir::cleanPath(path),
+        QDir::cleanPath(home.path() + QStringLiteral("/datos/pedidos/pedido-20260310-130509.csv")));
     QCOMPARE(home.read(QStringLiteral("datos/pedidos/pedido-20260310-130509.csv")),
-             QStringLiteral("Código;Descripción;Vendido;Pedir\r\n700010;\"ACTIVO; 10 mg\";2;5\r\n700020;BETA;1;0\r\n")
-                 .toUtf8());
+        QStringLiteral("Código;Descripción;Vendido;Pedir\r\n700010;\"ACTIVO; 10 mg\";2;5\r\n700020;BETA;1;0\r\n")
+            .toUtf8());
     // The printed order lists what is to be ordered.
     const QStringList lines = form.orderPrintLines();
     QCOMPARE(lines.size(), 4);
