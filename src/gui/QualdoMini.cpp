@@ -14,14 +14,15 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QTabWidget>
 #include <QTableView>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -79,7 +80,7 @@ void QualdoMini::buildMenus()
     });
     addItem(QStringLiteral("velmarco"), QStringLiteral("velmarcó software"), [this] { m_station.menuVelmarco(); });
 
-    for (const char16_t *hidden : {u"opciones", u"stc"}) {
+    for (const char16_t *hidden : { u"opciones", u"stc" }) {
         QMenu *menu = bar->addMenu(QString::fromUtf16(hidden));
         menu->setObjectName(QString::fromUtf16(hidden));
         menu->menuAction()->setObjectName(QString::fromUtf16(hidden));
@@ -87,10 +88,14 @@ void QualdoMini::buildMenus()
     }
 
     static const char16_t *const kAcc[] = {
-        u"Receta: dispensaciones pendientes",          u"Imprimir Nota para preparar medicamentos",
-        u"Confimar los medicamentos dispensados ahora", u"Consultar dispensaciones realizadas",
-        u"Anular dispensaciones realizadas",            u"Consular anulaciones realizadas",
-        u"Enviar Alerta al médico",                     u"Ventas",
+        u"Receta: dispensaciones pendientes",
+        u"Imprimir Nota para preparar medicamentos",
+        u"Confimar los medicamentos dispensados ahora",
+        u"Consultar dispensaciones realizadas",
+        u"Anular dispensaciones realizadas",
+        u"Consular anulaciones realizadas",
+        u"Enviar Alerta al médico",
+        u"Ventas",
     };
     QMenu *accion = bar->addMenu(QStringLiteral("Acción"));
     accion->setObjectName(QStringLiteral("accion"));
@@ -117,6 +122,10 @@ void QualdoMini::buildToolbar()
         if (!button.separator) {
             action->setToolTip(button.toolTip);
             action->setData(button.key);
+            // "Caja&Tiket" and "&Pedidos" open with Alt and their letter, as
+            // the captions promise; the toolbar itself does not underline.
+            if (button.caption.contains(u'&'))
+                action->setShortcut(QKeySequence::mnemonic(button.caption));
             connect(action, &QAction::triggered, this, [this, b] { m_station.toolbarClick(b); });
         }
         m_buttons[b] = action;
@@ -201,7 +210,7 @@ void QualdoMini::buildCentre()
     connect(m_ssTab1, &QTabWidget::currentChanged, this, [this](int index) { m_station.state().SSTab1 = index; });
 
     // Lists that only carry data alongside the grid.
-    for (const char16_t *hidden : {u"List1", u"List3", u"List4(0)"})
+    for (const char16_t *hidden : { u"List1", u"List3", u"List4(0)" })
         addList(QString::fromUtf16(hidden), centre)->hide();
 
     QFrame *frame1 = addFrame(QStringLiteral("Frame1"), centre);
@@ -221,7 +230,7 @@ void QualdoMini::buildCentre()
     connect(command5, &QPushButton::clicked, this, [this] { m_station.Command5Click(); });
     connect(text1, &QLineEdit::returnPressed, this, [this] { m_station.Text1Enter(); });
 
-    for (const char16_t *hiddenFrame : {u"logo", u"SumaT"})
+    for (const char16_t *hiddenFrame : { u"logo", u"SumaT" })
         addFrame(QString::fromUtf16(hiddenFrame), centre)->hide();
 }
 

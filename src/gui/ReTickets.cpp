@@ -7,15 +7,18 @@
 #include "shell/StationLogic.h"
 #include "shell/Ui.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -159,6 +162,9 @@ ReTickets::ReTickets(StationLogic &station, bool frame1Shown, QWidget *parent)
         m_form.VdxClick(index.row() + 1);
         setWindowTitle(m_form.caption());
     });
+    // Ctrl+C copies the day (or the proposal) to paste it into a spreadsheet.
+    auto *copy = new QShortcut(QKeySequence::Copy, this);
+    connect(copy, &QShortcut::activated, this, [this] { QGuiApplication::clipboard()->setText(m_form.copyText()); });
     connect(m_command1, &QPushButton::clicked, this, &ReTickets::command1Click);
     connect(m_save, &QPushButton::clicked, this, &ReTickets::saveOrder);
     connect(m_print, &QPushButton::clicked, this, [this] { printOrder(false); });

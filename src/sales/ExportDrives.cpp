@@ -62,7 +62,9 @@ QList<Drive> list(const StationPaths &paths)
         roots.insert(QDir::cleanPath(root));
     }
     for (const QStorageInfo &volume : QStorageInfo::mountedVolumes()) {
-        if (!volume.isValid() || !volume.isReady() || roots.contains(QDir::cleanPath(volume.rootPath())))
+        // A volume mounted read-only can take no export.
+        if (!volume.isValid() || !volume.isReady() || volume.isReadOnly()
+            || roots.contains(QDir::cleanPath(volume.rootPath())))
             continue;
         const QString type = QString::fromLatin1(volume.fileSystemType());
         if (!isExportVolume(type, volume.rootPath(), isRemovableDevice(QString::fromLocal8Bit(volume.device()))))

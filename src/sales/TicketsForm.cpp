@@ -246,6 +246,22 @@ QList<TicketsForm::OrderLine> TicketsForm::orderLines() const
     return lines;
 }
 
+QString TicketsForm::copyText() const
+{
+    QString text = m_caption + QStringLiteral("\n");
+    for (int row = 0; row < m_grid.rows(); ++row) {
+        QStringList cells;
+        for (int c = 0; c < m_grid.columns(); ++c)
+            cells.append(m_grid.text(row, c).trimmed());
+        text += cells.join(u'\t') + u'\n';
+    }
+    if (m_frame1Shown && !m_proposal) {
+        text += QStringLiteral("Ventas:\t") + Label3(0) + QStringLiteral("\nCaja:\t") + Label3(1)
+            + QStringLiteral("\nPendiente clientes:\t") + Label3(2) + u'\n';
+    }
+    return text;
+}
+
 QString TicketsForm::orderFolder() const
 {
     return m_paths.program(QStringLiteral("\\datos\\pedidos"));

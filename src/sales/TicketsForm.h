@@ -68,6 +68,10 @@ public:
     };
     QList<OrderLine> orderLines() const;
 
+    // What the window shows as text, for the clipboard: the grid's rows with
+    // tabs between cells (header first) and, with Frame1 shown, the totals.
+    QString copyText() const;
+
     // "Guardar pedido": the proposal as a CSV file (UTF-8, semicolons) in
     // "\datos\pedidos", named by the date and time given. Returns an empty
     // string on success, else the reason; *path gets the file written.

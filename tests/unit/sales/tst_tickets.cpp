@@ -123,6 +123,11 @@ void TestTickets::loading()
     QTEST(form.Label3(1), "caja");
     QTEST(form.Label3(2), "pendiente");
     QVERIFY(form.problem().isEmpty());
+    // The copy for the clipboard holds the same rows and totals.
+    const QString copy = form.copyText();
+    QVERIFY(copy.endsWith(QStringLiteral("Ventas:\t") + form.Label3(0) + QStringLiteral("\nCaja:\t") + form.Label3(1)
+        + QStringLiteral("\nPendiente clientes:\t") + form.Label3(2) + u'\n'));
+    QCOMPARE(copy.count(u'\n'), rows.size() + 5);
     // Nothing is ever written to a ticket file from here.
     QCOMPARE(home.read(QStringLiteral("datos/tickets/") + kDay1 + QStringLiteral(".tk")), file);
 }
