@@ -11,102 +11,104 @@ bool isBlank(unsigned char c)
     return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == 0xA0;
 }
 
+bool endsField(char c)
+{
+    return c == ',' || c == '\r' || c == '\n';
+}
+
 } // namespace
 
 FastRecordReader::FastRecordReader(QByteArrayView bytes)
     : m_bytes(bytes)
 {
+    m_fields.reserve(20);
 }
 
-std::string &FastRecordReader::startField()
+std::string &FastRecordReader::scratch()
 {
-    if (size_t(m_count) >= m_fields.size())
-        m_fields.emplace_back();
-    std::string &f = m_fields[size_t(m_count)];
-    f.clear();
-    return f;
-}
-
-void FastRecordReader::endField()
-{
-    std::string &f = m_fields[size_t(m_count)];
-    if (!m_quoted) {
-        size_t begin = 0;
-        size_t end = f.size();
-        while (begin < end && isBlank(static_cast<unsigned char>(f[begin])))
-            ++begin;
-        while (end > begin && isBlank(static_cast<unsigned char>(f[end - 1])))
-            --end;
-        f = f.substr(begin, end - begin);
-    }
-    ++m_count;
-    m_quoted = false;
+    if (m_scratchUsed == m_scratch.size())
+        m_scratch.emplace_back();
+    std::string &s = m_scratch[m_scratchUsed++];
+    s.clear();
+    return s;
 }
 
 bool FastRecordReader::next()
 {
     const char *data = m_bytes.data();
     const qsizetype n = m_bytes.size();
-    while (m_pos < n) {
-        m_count = 0;
-        m_quoted = false;
+    qsizetype pos = m_pos;
+    while (pos < n) {
+        m_fields.clear();
+        m_scratchUsed = 0;
         bool hasContent = false;
-        std::string *field = &startField();
-        bool ended = false;
-        while (m_pos < n && !ended) {
-            const char c = data[m_pos];
-            switch (c) {
-            case '"':
-                hasContent = true;
-                ++m_pos;
-                if (m_quoted)
-                    break; // text after a closing quote is dropped
-                field->clear();
-                m_quoted = true;
-                // The quoted text runs to the next lone quote; a doubled one
-                // stands for one quote character.
-                for (;;) {
-                    const void *hit = std::memchr(data + m_pos, '"', size_t(n - m_pos));
-                    const qsizetype q = hit ? static_cast<const char *>(hit) - data : n;
-                    field->append(data + m_pos, size_t(q - m_pos));
-                    if (q >= n) {
-                        m_pos = n;
-                        break;
-                    }
-                    if (q + 1 < n && data[q + 1] == '"') {
-                        field->push_back('"');
-                        m_pos = q + 2;
-                        continue;
-                    }
-                    m_pos = q + 1;
+        for (;;) {
+            // Unquoted text, up to the end of the field or an opening quote
+            // (which drops it).
+            const qsizetype begin = pos;
+            while (pos < n) {
+                const char c = data[pos];
+                if (endsField(c) || c == '"')
                     break;
-                }
-                break;
-            case ',':
-                hasContent = true;
-                ++m_pos;
-                endField();
-                field = &startField();
-                break;
-            case '\r':
-            case '\n':
-                ++m_pos;
-                ended = true;
-                break;
-            default:
-                if (!m_quoted)
-                    field->push_back(c);
                 if (c != ' ' && c != '\t')
                     hasContent = true;
-                ++m_pos;
-                break;
+                ++pos;
             }
+            QByteArrayView value;
+            if (pos < n && data[pos] == '"') {
+                hasContent = true;
+                qsizetype segment = ++pos;
+                std::string *rebuilt = nullptr;
+                for (;;) {
+                    const void *quote = std::memchr(data + pos, '"', size_t(n - pos));
+                    pos = quote ? static_cast<const char *>(quote) - data : n;
+                    if (pos + 1 < n && data[pos + 1] == '"') {
+                        // A doubled quote stands for one quote character.
+                        if (!rebuilt)
+                            rebuilt = &scratch();
+                        rebuilt->append(data + segment, size_t(pos - segment + 1));
+                        pos += 2;
+                        segment = pos;
+                        continue;
+                    }
+                    break;
+                }
+                if (rebuilt) {
+                    rebuilt->append(data + segment, size_t(pos - segment));
+                    value = QByteArrayView(rebuilt->data(), qsizetype(rebuilt->size()));
+                } else {
+                    value = QByteArrayView(data + segment, pos - segment);
+                }
+                if (pos < n)
+                    ++pos; // the closing quote
+                // Text between the closing quote and the end of the field is
+                // dropped.
+                while (pos < n && !endsField(data[pos]))
+                    ++pos;
+            } else {
+                qsizetype b = begin;
+                qsizetype e = pos;
+                while (b < e && isBlank(static_cast<unsigned char>(data[b])))
+                    ++b;
+                while (e > b && isBlank(static_cast<unsigned char>(data[e - 1])))
+                    --e;
+                value = QByteArrayView(data + b, e - b);
+            }
+            m_fields.push_back(value);
+            if (pos >= n)
+                break;
+            if (data[pos++] == ',') {
+                hasContent = true;
+                continue;
+            }
+            break; // a line end ends the record
         }
         if (hasContent) {
-            endField();
+            m_pos = pos;
             return true;
         }
     }
-    m_count = 0;
+    m_pos = n;
+    m_fields.clear();
     return false;
 }

@@ -2,6 +2,7 @@
 
 #include <QByteArrayView>
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,7 @@
 // every field into text: the order proposal reads a year of ticket files
 // and needs only three fields of each line. It splits exactly as
 // RecordForm::parseRecords does (the tests hold the two together); fields
-// stay Windows-1252 bytes.
+// are Windows-1252 bytes, seen in place where they can be.
 class FastRecordReader
 {
 public:
@@ -18,16 +19,18 @@ public:
     // Moves to the next record; false at the end.
     bool next();
 
-    int fieldCount() const { return m_count; }
-    const std::string &field(int i) const { return m_fields[size_t(i)]; }
+    int fieldCount() const { return int(m_fields.size()); }
+    // Valid until the next call of next().
+    QByteArrayView field(int i) const { return m_fields[size_t(i)]; }
 
 private:
-    std::string &startField();
-    void endField();
+    std::string &scratch();
 
     QByteArrayView m_bytes;
     qsizetype m_pos = 0;
-    std::vector<std::string> m_fields;
-    int m_count = 0;
-    bool m_quoted = false;
+    std::vector<QByteArrayView> m_fields;
+    // Fields with doubled quotes are rebuilt here; a deque keeps each string
+    // in place while views of it are handed out.
+    std::deque<std::string> m_scratch;
+    size_t m_scratchUsed = 0;
 };

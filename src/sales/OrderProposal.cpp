@@ -5,8 +5,6 @@
 #include "FastRecordReader.h"
 #include "SaleLine.h"
 
-#include <QVarLengthArray>
-
 #include <algorithm>
 #include <cmath>
 
@@ -18,36 +16,39 @@ constexpr int kKeyWidth = kDescriptionWidth + kCodeWidth;
 const QByteArray kTicketMark = QByteArrayLiteral("<TICKET>");
 
 // Description and code, each cut or padded with blanks to its width.
-QByteArray keyOf(QByteArrayView description, QByteArrayView code)
+void makeKey(std::string &key, QByteArrayView description, QByteArrayView code)
 {
-    QByteArray key(kKeyWidth, ' ');
+    key.assign(size_t(kKeyWidth), ' ');
     std::copy_n(description.data(), std::min<qsizetype>(description.size(), kDescriptionWidth), key.data());
     std::copy_n(code.data(), std::min<qsizetype>(code.size(), kCodeWidth), key.data() + kDescriptionWidth);
-    return key;
 }
 
-// The units of a line: its text read as a number, the BASIC way. Units are a
-// few characters; longer texts are read through a QString.
-qint64 unitsOf(const std::string &text)
+// The units of a line: its text read as a number, the BASIC way. Sales write
+// plain digits, read here directly; anything else goes through basicVal.
+qint64 unitsOf(QByteArrayView text)
 {
-    if (text.size() > 32)
-        return std::llround(basicVal(TextCodec::fromCp1252(QByteArrayView(text.data(), qsizetype(text.size())))));
-    QVarLengthArray<char16_t, 32> wide;
-    for (const char c : text)
-        wide.append(char16_t(static_cast<unsigned char>(c)));
-    return std::llround(basicVal(QStringView(wide.data(), wide.size())));
+    if (!text.isEmpty() && text.size() <= 9) {
+        qint64 value = 0;
+        bool digits = true;
+        for (const char c : text) {
+            if (c < '0' || c > '9') {
+                digits = false;
+                break;
+            }
+            value = value * 10 + (c - '0');
+        }
+        if (digits)
+            return value;
+    }
+    return std::llround(basicVal(TextCodec::fromCp1252(text)));
 }
 
 } // namespace
 
-void OrderProposal::addKey(QByteArray key, qint64 units)
-{
-    m_units[key] += units;
-}
-
 void OrderProposal::add(const QString &description, const QString &code, qint64 units)
 {
-    addKey(keyOf(TextCodec::toCp1252(description), TextCodec::toCp1252(code)), units);
+    makeKey(m_key, TextCodec::toCp1252(description), TextCodec::toCp1252(code));
+    m_units[m_key] += units;
 }
 
 void OrderProposal::addTicketFile(QByteArrayView bytes)
@@ -58,13 +59,11 @@ void OrderProposal::addTicketFile(QByteArrayView bytes)
         // product; the tickets window skips them the same way.
         if (reader.fieldCount() != SaleLine::kColumns)
             continue;
-        const std::string &code = reader.field(SaleLine::Code);
-        if (code.empty() || code.compare(0, size_t(kTicketMark.size()), kTicketMark.constData()) == 0)
+        const QByteArrayView code = reader.field(SaleLine::Code);
+        if (code.isEmpty() || code.startsWith(kTicketMark))
             continue;
-        const std::string &description = reader.field(SaleLine::Description);
-        addKey(keyOf(QByteArrayView(description.data(), qsizetype(description.size())),
-                   QByteArrayView(code.data(), qsizetype(code.size()))),
-            unitsOf(reader.field(SaleLine::Units)));
+        makeKey(m_key, reader.field(SaleLine::Description), code);
+        m_units[m_key] += unitsOf(reader.field(SaleLine::Units));
     }
 }
 
@@ -77,8 +76,8 @@ QList<OrderProposal::Entry> OrderProposal::entries() const
     };
     QList<Keyed> keyed;
     keyed.reserve(m_units.size());
-    for (auto it = m_units.cbegin(); it != m_units.cend(); ++it)
-        keyed.append({ TextCodec::fromCp1252(it.key()), it.value() });
+    for (const auto &[key, units] : m_units)
+        keyed.append({ TextCodec::fromCp1252(QByteArrayView(key.data(), qsizetype(key.size()))), units });
     std::sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
         const int c = a.key.compare(b.key, Qt::CaseInsensitive);
         return c != 0 ? c < 0 : a.key < b.key;

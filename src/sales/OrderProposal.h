@@ -1,9 +1,11 @@
 #pragma once
 
-#include <QByteArray>
-#include <QHash>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
+
+#include <string>
+#include <unordered_map>
 
 // The order proposal: the units sold and ordered, added up product by
 // product. Products are told apart by their description (30 characters) and
@@ -25,10 +27,9 @@ public:
     // One entry per product in list order (description, then code, without
     // regard to case).
     QList<Entry> entries() const;
-    bool isEmpty() const { return m_units.isEmpty(); }
+    bool isEmpty() const { return m_units.empty(); }
 
 private:
-    void addKey(QByteArray key, qint64 units);
-
-    QHash<QByteArray, qint64> m_units;
+    std::unordered_map<std::string, qint64> m_units;
+    std::string m_key;
 };

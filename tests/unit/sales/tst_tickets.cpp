@@ -337,6 +337,8 @@ void TestTickets::fastReaderSplitsLikeTheRecordForm_data()
     QTest::newRow("blank lines give no record") << QByteArray("\r\n  \r\n\"a\"\r\n\r\n,\r\n");
     QTest::newRow("unclosed quote at the end") << QByteArray("\"a\",\"bc");
     QTest::newRow("no line end at the end") << QByteArray("a,b");
+    QTest::newRow("doubled quotes at the ends") << QByteArray("\"\"\"a\"\"\",\"\"\"\"\r\n\"x\"\"\r\n");
+    QTest::newRow("quote after text after a closing quote") << QByteArray("\"a\" b \"c\",d\r\n");
     QTest::newRow("windows-1252 bytes") << QByteArray("\"CAF\xc9 \x80\",\"\xf1\"\r\n");
 }
 
@@ -347,10 +349,8 @@ void TestTickets::fastReaderSplitsLikeTheRecordForm()
     FastRecordReader reader(bytes);
     while (reader.next()) {
         QStringList record;
-        for (int i = 0; i < reader.fieldCount(); ++i) {
-            const std::string &f = reader.field(i);
-            record.append(TextCodec::fromCp1252(QByteArrayView(f.data(), qsizetype(f.size()))));
-        }
+        for (int i = 0; i < reader.fieldCount(); ++i)
+            record.append(TextCodec::fromCp1252(reader.field(i)));
         fast.append(record);
     }
     QCOMPARE(fast, RecordForm::parseRecords(bytes));
