@@ -6,21 +6,17 @@
 #include "SaleLine.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace {
 
-constexpr int kDescriptionWidth = 30;
-constexpr int kCodeWidth = 6;
-constexpr int kKeyWidth = kDescriptionWidth + kCodeWidth;
 const QByteArray kTicketMark = QByteArrayLiteral("<TICKET>");
 
-// Description and code, each cut or padded with blanks to its width.
-void makeKey(std::string &key, QByteArrayView description, QByteArrayView code)
+// A multiplicative hash, its top bits picking the slot.
+size_t slotOf(std::uint64_t code, size_t size)
 {
-    key.assign(size_t(kKeyWidth), ' ');
-    std::copy_n(description.data(), std::min<qsizetype>(description.size(), kDescriptionWidth), key.data());
-    std::copy_n(code.data(), std::min<qsizetype>(code.size(), kCodeWidth), key.data() + kDescriptionWidth);
+    return size_t((code * 0x9E3779B97F4A7C15ull) >> (64 - std::countr_zero(size)));
 }
 
 // The units of a line: its text read as a number, the BASIC way. Sales write
@@ -45,10 +41,60 @@ qint64 unitsOf(QByteArrayView text)
 
 } // namespace
 
+void OrderProposal::addBytes(QByteArrayView description, QByteArrayView code, qint64 units)
+{
+    // The code's six characters, padded with blanks, make one number.
+    std::uint64_t key = 0;
+    for (int i = 0; i < kCodeWidth; ++i)
+        key = (key << 8) | static_cast<unsigned char>(i < code.size() ? code[i] : ' ');
+    Product product;
+    product.description.fill(0x2020202020202020ull);
+    std::copy_n(description.data(), std::min<qsizetype>(description.size(), kDescriptionWidth),
+        reinterpret_cast<char *>(product.description.data()));
+    std::vector<Product> &products = named(key);
+    for (Product &p : products) {
+        if (((p.description[0] ^ product.description[0]) | (p.description[1] ^ product.description[1])
+                | (p.description[2] ^ product.description[2]) | (p.description[3] ^ product.description[3]))
+            == 0) {
+            p.units += units;
+            return;
+        }
+    }
+    product.units = units;
+    products.push_back(product);
+}
+
+std::vector<OrderProposal::Product> &OrderProposal::named(std::uint64_t code)
+{
+    if (m_slotCodes.size() < 2 * (m_groups.size() + 1)) {
+        // Grow and place every code again.
+        const size_t size = std::max<size_t>(64, m_slotCodes.size() * 2);
+        m_slotCodes.assign(size, 0);
+        m_slotGroups.assign(size, -1);
+        for (size_t g = 0; g < m_groups.size(); ++g) {
+            size_t slot = slotOf(m_codes[g], size);
+            while (m_slotGroups[slot] >= 0)
+                slot = (slot + 1) & (size - 1);
+            m_slotCodes[slot] = m_codes[g];
+            m_slotGroups[slot] = int(g);
+        }
+    }
+    const size_t size = m_slotCodes.size();
+    size_t slot = slotOf(code, size);
+    while (m_slotGroups[slot] >= 0) {
+        if (m_slotCodes[slot] == code)
+            return m_groups[size_t(m_slotGroups[slot])];
+        slot = (slot + 1) & (size - 1);
+    }
+    m_slotCodes[slot] = code;
+    m_slotGroups[slot] = int(m_groups.size());
+    m_codes.push_back(code);
+    return m_groups.emplace_back();
+}
+
 void OrderProposal::add(const QString &description, const QString &code, qint64 units)
 {
-    makeKey(m_key, TextCodec::toCp1252(description), TextCodec::toCp1252(code));
-    m_units[m_key] += units;
+    addBytes(TextCodec::toCp1252(description), TextCodec::toCp1252(code), units);
 }
 
 void OrderProposal::addTicketFile(QByteArrayView bytes)
@@ -62,8 +108,7 @@ void OrderProposal::addTicketFile(QByteArrayView bytes)
         const QByteArrayView code = reader.field(SaleLine::Code);
         if (code.isEmpty() || code.startsWith(kTicketMark))
             continue;
-        makeKey(m_key, reader.field(SaleLine::Description), code);
-        m_units[m_key] += unitsOf(reader.field(SaleLine::Units));
+        addBytes(reader.field(SaleLine::Description), code, unitsOf(reader.field(SaleLine::Units)));
     }
 }
 
@@ -75,9 +120,17 @@ QList<OrderProposal::Entry> OrderProposal::entries() const
         qint64 units;
     };
     QList<Keyed> keyed;
-    keyed.reserve(m_units.size());
-    for (const auto &[key, units] : m_units)
-        keyed.append({ TextCodec::fromCp1252(QByteArrayView(key.data(), qsizetype(key.size()))), units });
+    for (size_t g = 0; g < m_groups.size(); ++g) {
+        const std::uint64_t code = m_codes[g];
+        QByteArray codeBytes(kCodeWidth, ' ');
+        for (int i = 0; i < kCodeWidth; ++i)
+            codeBytes[kCodeWidth - 1 - i] = char((code >> (8 * i)) & 0xFF);
+        for (const Product &p : m_groups[g]) {
+            const QByteArray key
+                = QByteArray(reinterpret_cast<const char *>(p.description.data()), kDescriptionWidth) + codeBytes;
+            keyed.append({ TextCodec::fromCp1252(key), p.units });
+        }
+    }
     std::sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
         const int c = a.key.compare(b.key, Qt::CaseInsensitive);
         return c != 0 ? c < 0 : a.key < b.key;

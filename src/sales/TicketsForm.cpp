@@ -5,6 +5,7 @@
 #include "OrderProposal.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -14,6 +15,15 @@ namespace {
 
 // The ticket files are a day's sales each; far larger is not a ticket file.
 constexpr qint64 kMaxTicketFile = 64 * 1024 * 1024;
+
+// A ticket file whole. Read by its size rather than up to the cap, so that
+// a year of days does not set aside the cap's memory once per day.
+QByteArray readTicketFile(const QString &path, bool *ok)
+{
+    QFile file(path);
+    *ok = file.open(QIODevice::ReadOnly) && file.size() <= kMaxTicketFile;
+    return *ok ? file.readAll() : QByteArray();
+}
 
 const QStringList kTicketHeaders = {
     QStringLiteral("Hora  "),
@@ -104,8 +114,8 @@ void TicketsForm::loadFile(int index)
     m_problem.clear();
     const QString fileName = m_files.at(index);
     bool ok = false;
-    const QByteArray bytes = SafeFile::read(
-        StationPaths::resolveUnder(m_paths.program(QStringLiteral("\\datos\\tickets")), fileName), &ok, kMaxTicketFile);
+    const QByteArray bytes = readTicketFile(
+        StationPaths::resolveUnder(m_paths.program(QStringLiteral("\\datos\\tickets")), fileName), &ok);
     if (!ok)
         m_problem = QStringLiteral("No se puede leer el fichero de tickets ") + fileName;
     m_day = TicketDay::parse(bytes);
@@ -191,7 +201,7 @@ void TicketsForm::Command1Click()
     const QString folder = m_paths.program(QStringLiteral("\\datos\\tickets"));
     for (int f = m_fileIndex + 1; f < m_files.size(); ++f) {
         bool ok = false;
-        const QByteArray bytes = SafeFile::read(StationPaths::resolveUnder(folder, m_files.at(f)), &ok, kMaxTicketFile);
+        const QByteArray bytes = readTicketFile(StationPaths::resolveUnder(folder, m_files.at(f)), &ok);
         if (!ok) {
             m_problem = QStringLiteral("No se puede leer el fichero de tickets ") + m_files.at(f)
                 + QStringLiteral("; la propuesta no incluye ese día.");

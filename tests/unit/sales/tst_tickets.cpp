@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QTest>
 
+#include <random>
+
 using namespace TicketFiles;
 
 namespace {
@@ -63,6 +65,7 @@ private slots:
     void savedOrderIsCsvWithTheEditedQuantities();
     void fastReaderSplitsLikeTheRecordForm_data();
     void fastReaderSplitsLikeTheRecordForm();
+    void fastReaderMatchesOnRandomText();
 };
 
 void TestTickets::loading_data()
@@ -339,6 +342,8 @@ void TestTickets::fastReaderSplitsLikeTheRecordForm_data()
     QTest::newRow("no line end at the end") << QByteArray("a,b");
     QTest::newRow("doubled quotes at the ends") << QByteArray("\"\"\"a\"\"\",\"\"\"\"\r\n\"x\"\"\r\n");
     QTest::newRow("quote after text after a closing quote") << QByteArray("\"a\" b \"c\",d\r\n");
+    QTest::newRow("fields across 64-byte windows") << QByteArray("\"" + QByteArray(70, 'a') + "\",\"b,\r\nc\"\""
+        + QByteArray(60, 'd') + "\"\r\n" + QByteArray(130, ' ') + "x\r\n");
     QTest::newRow("windows-1252 bytes") << QByteArray("\"CAF\xc9 \x80\",\"\xf1\"\r\n");
 }
 
@@ -354,6 +359,54 @@ void TestTickets::fastReaderSplitsLikeTheRecordForm()
         fast.append(record);
     }
     QCOMPARE(fast, RecordForm::parseRecords(bytes));
+}
+
+// Texts made of the characters that matter to the splitting, of every
+// length across a few 64-byte windows.
+void TestTickets::fastReaderMatchesOnRandomText()
+{
+    const char alphabet[] = { '"', '"', ',', ',', '\r', '\n', ' ', '\t', 'a', 'b', '\xa0', '\v' };
+    std::mt19937 random(9);
+    for (int round = 0; round < 4000; ++round) {
+        QByteArray bytes;
+        const int length = int(random() % 200);
+        for (int i = 0; i < length; ++i)
+            bytes += alphabet[random() % sizeof alphabet];
+        // Every other round, well-formed records: bare fields, or quoted
+        // ones holding commas, line ends and doubled quotes.
+        if (round % 2) {
+            bytes.clear();
+            const int records = int(random() % 8);
+            for (int r = 0; r < records; ++r) {
+                const int fields = 1 + int(random() % 20);
+                for (int f = 0; f < fields; ++f) {
+                    if (f > 0)
+                        bytes += ',';
+                    const int size = int(random() % 40);
+                    const bool quoted = random() % 3 != 0;
+                    if (quoted)
+                        bytes += '"';
+                    for (int i = 0; i < size; ++i) {
+                        const char *const inside[] = { "a", "b", " ", ",", "\r\n", "\"\"", "\xa0" };
+                        const char *const bare[] = { "a", "b", " ", "\xa0", "\t" };
+                        bytes += quoted ? inside[random() % 7] : bare[random() % 5];
+                    }
+                    if (quoted)
+                        bytes += '"';
+                }
+                bytes += random() % 2 ? "\r\n" : "\n";
+            }
+        }
+        QList<QStringList> fast;
+        FastRecordReader reader(bytes);
+        while (reader.next()) {
+            QStringList record;
+            for (int i = 0; i < reader.fieldCount(); ++i)
+                record.append(TextCodec::fromCp1252(reader.field(i)));
+            fast.append(record);
+        }
+        QVERIFY2(fast == RecordForm::parseRecords(bytes), bytes.toPercentEncoding().constData());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestTickets)
