@@ -93,6 +93,8 @@ ReTickets::ReTickets(StationLogic &station, bool frame1Shown, QWidget *parent)
     m_vdx->verticalHeader()->hide();
     m_vdx->verticalHeader()->setDefaultSectionSize(m_vdx->fontMetrics().height() + 4);
     m_vdx->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Arrows move in the grid; Tab goes on to the buttons.
+    m_vdx->setTabKeyNavigation(false);
     m_vdx->setEditTriggers(
         QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
 
