@@ -88,8 +88,7 @@ QString StationPaths::resolveUnder(const QString &base, const QString &windowsPa
             const QDir dir(path);
             matching = false;
             if (dir.exists()) {
-                const QStringList entries
-                    = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+                const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
                 for (const QString &entry : entries) {
                     if (entry.compare(part, Qt::CaseInsensitive) == 0) {
                         next = path + u'/' + entry;

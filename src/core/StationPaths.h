@@ -20,8 +20,8 @@ class StationPaths
 {
 public:
     StationPaths() = default;
-    explicit StationPaths(
-        const QString &home, const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment());
+    explicit StationPaths(const QString &home,
+                          const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment());
 
     QString home() const { return m_home; }
     QChar currentDrive() const { return u'C'; }

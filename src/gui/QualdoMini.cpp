@@ -21,8 +21,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QTableView>
 #include <QTabWidget>
+#include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -80,7 +80,7 @@ void QualdoMini::buildMenus()
     });
     addItem(QStringLiteral("velmarco"), QStringLiteral("velmarcó software"), [this] { m_station.menuVelmarco(); });
 
-    for (const char16_t *hidden : { u"opciones", u"stc" }) {
+    for (const char16_t *hidden : {u"opciones", u"stc"}) {
         QMenu *menu = bar->addMenu(QString::fromUtf16(hidden));
         menu->setObjectName(QString::fromUtf16(hidden));
         menu->menuAction()->setObjectName(QString::fromUtf16(hidden));
@@ -88,14 +88,10 @@ void QualdoMini::buildMenus()
     }
 
     static const char16_t *const kAcc[] = {
-        u"Receta: dispensaciones pendientes",
-        u"Imprimir Nota para preparar medicamentos",
-        u"Confimar los medicamentos dispensados ahora",
-        u"Consultar dispensaciones realizadas",
-        u"Anular dispensaciones realizadas",
-        u"Consular anulaciones realizadas",
-        u"Enviar Alerta al médico",
-        u"Ventas",
+        u"Receta: dispensaciones pendientes",          u"Imprimir Nota para preparar medicamentos",
+        u"Confimar los medicamentos dispensados ahora", u"Consultar dispensaciones realizadas",
+        u"Anular dispensaciones realizadas",            u"Consular anulaciones realizadas",
+        u"Enviar Alerta al médico",                     u"Ventas",
     };
     QMenu *accion = bar->addMenu(QStringLiteral("Acción"));
     accion->setObjectName(QStringLiteral("accion"));
@@ -210,7 +206,7 @@ void QualdoMini::buildCentre()
     connect(m_ssTab1, &QTabWidget::currentChanged, this, [this](int index) { m_station.state().SSTab1 = index; });
 
     // Lists that only carry data alongside the grid.
-    for (const char16_t *hidden : { u"List1", u"List3", u"List4(0)" })
+    for (const char16_t *hidden : {u"List1", u"List3", u"List4(0)"})
         addList(QString::fromUtf16(hidden), centre)->hide();
 
     QFrame *frame1 = addFrame(QStringLiteral("Frame1"), centre);
@@ -230,7 +226,7 @@ void QualdoMini::buildCentre()
     connect(command5, &QPushButton::clicked, this, [this] { m_station.Command5Click(); });
     connect(text1, &QLineEdit::returnPressed, this, [this] { m_station.Text1Enter(); });
 
-    for (const char16_t *hiddenFrame : { u"logo", u"SumaT" })
+    for (const char16_t *hiddenFrame : {u"logo", u"SumaT"})
         addFrame(QString::fromUtf16(hiddenFrame), centre)->hide();
 }
 

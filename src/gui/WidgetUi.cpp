@@ -1,18 +1,18 @@
 #include "WidgetUi.h"
 
-#include "backup/GzipExpander.h"
 #include "QualdoMini.h"
+#include "REconfigurar.h"
 #include "ReAlerta.h"
+#include "ReConecta.h"
 #include "ReBuscar.h"
 #include "ReCobrar.h"
-#include "ReConecta.h"
-#include "REconfigurar.h"
 #include "ReExpandir.h"
 #include "ReExportar.h"
 #include "ReMasInfo.h"
 #include "ReMedico.h"
 #include "ReSystem.h"
 #include "ReTickets.h"
+#include "backup/GzipExpander.h"
 #include "shell/StationLogic.h"
 
 #include <QApplication>
@@ -92,7 +92,8 @@ void WidgetUi::ReExpandir()
     GzipExpander expander;
     BackupExpansion expansion(*m_station, expander);
     ::ReExpandir dialog(expansion, m_station->makerUrl(), m_window);
-    QObject::connect(&dialog, &::ReExpandir::makerLinkClicked, &dialog, [this] { openUrl(m_station->makerUrl()); });
+    QObject::connect(&dialog, &::ReExpandir::makerLinkClicked, &dialog,
+                     [this] { openUrl(m_station->makerUrl()); });
     dialog.exec();
 }
 

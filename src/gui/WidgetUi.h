@@ -17,8 +17,7 @@ class WidgetUi : public Ui
 public:
     void attach(StationLogic &station, QualdoMini &window);
 
-    void ReAlerta(
-        const QString &alerta, const QString &titulo, const QString &sustituye, const QString &mensaje) override;
+    void ReAlerta(const QString &alerta, const QString &titulo, const QString &sustituye, const QString &mensaje) override;
     DialogReply ReMasInfo(int dialogMode, const QString &heading, const QString &text) override;
     DialogReply ReMedico(const QString &cn, const QString &nombre) override;
     void ReConecta(bool show) override;

@@ -14,9 +14,7 @@ public:
     virtual ~Ui() = default;
 
     // The message window: heading, main line, second text, third text.
-    virtual void ReAlerta(
-        const QString &alerta, const QString &titulo, const QString &sustituye, const QString &mensaje)
-        = 0;
+    virtual void ReAlerta(const QString &alerta, const QString &titulo, const QString &sustituye, const QString &mensaje) = 0;
 
     // The line entry dialog in the given mode; returns what it asked.
     virtual DialogReply ReMasInfo(int dialogMode, const QString &heading, const QString &text) = 0;
@@ -71,7 +69,7 @@ public:
     }
 
     // The own-prices window, modal; it saves cargos.txt.
-    virtual void ReMiCatalogo() { }
+    virtual void ReMiCatalogo() {}
 
     // The charging window for a sale of the total given (two decimals): the
     // amount put into the till and the client who owes the rest; both empty
@@ -87,5 +85,5 @@ public:
     virtual void ReTickets(bool ordersOnly) { Q_UNUSED(ordersOnly); }
 
     // The export of the charged sales to a drive; modal.
-    virtual void ReExportar() { }
+    virtual void ReExportar() {}
 };

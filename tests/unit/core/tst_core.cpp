@@ -1,3 +1,4 @@
+#include "TempHome.h"
 #include "core/BasicNumber.h"
 #include "core/Clock.h"
 #include "core/FixedRecordFile.h"
@@ -6,7 +7,6 @@
 #include "core/SafeFile.h"
 #include "core/StationPaths.h"
 #include "core/TextCodec.h"
-#include "TempHome.h"
 
 #include <QFileInfo>
 #include <QTest>
@@ -118,8 +118,9 @@ void TestCore::recordFormRoundTrip()
 
     const QList<QStringList> records = RecordForm::parseRecords(line + line);
     QCOMPARE(records.size(), 2);
-    const QStringList expected = { QStringLiteral("ASPIRINA, 500 mg"), QStringLiteral("dice \"hola\""),
-        QStringLiteral("12.50"), QString(), QStringLiteral("3"), QStringLiteral("Ibuprofeno ñ") };
+    const QStringList expected = {QStringLiteral("ASPIRINA, 500 mg"), QStringLiteral("dice \"hola\""),
+                                  QStringLiteral("12.50"), QString(), QStringLiteral("3"),
+                                  QStringLiteral("Ibuprofeno ñ")};
     QCOMPARE(records.at(0), expected);
     QCOMPARE(records.at(1), expected);
 }
@@ -131,9 +132,9 @@ void TestCore::recordFormReadsBasicFiles()
     const QByteArray bytes = "\"A\", 1 ,\"B\"\r\n\r\n  2.5,\"C,D\"\n\"E\"";
     const QList<QStringList> records = RecordForm::parseRecords(bytes);
     QCOMPARE(records.size(), 3);
-    QCOMPARE(records.at(0), (QStringList { QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("B") }));
-    QCOMPARE(records.at(1), (QStringList { QStringLiteral("2.5"), QStringLiteral("C,D") }));
-    QCOMPARE(records.at(2), QStringList { QStringLiteral("E") });
+    QCOMPARE(records.at(0), (QStringList{QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("B")}));
+    QCOMPARE(records.at(1), (QStringList{QStringLiteral("2.5"), QStringLiteral("C,D")}));
+    QCOMPARE(records.at(2), QStringList{QStringLiteral("E")});
     QCOMPARE(RecordForm::parseFields(bytes).size(), 6);
 }
 
@@ -149,10 +150,8 @@ void TestCore::cp1252DecodesAsTheCodec()
 
 void TestCore::recordFormWritesCp1252()
 {
-    const QByteArray line = RecordForm::formatRecord({ RecordField::text(QStringLiteral("Médico €")) });
-    QCOMPARE(line,
-        QByteArray("\"M\xE9"
-                   "dico \x80\"\r\n"));
+    const QByteArray line = RecordForm::formatRecord({RecordField::text(QStringLiteral("Médico €"))});
+    QCOMPARE(line, QByteArray("\"M\xE9" "dico \x80\"\r\n"));
 }
 
 void TestCore::fixedRecordsPastTheEndReadBlank()
@@ -198,11 +197,10 @@ void TestCore::pathsResolveWithCaseDifferences()
     home.write(QStringLiteral("drives/c/VELMARCO/farm-5/baseA"), "2");
     const StationPaths paths = home.paths();
 
-    QCOMPARE(
-        paths.program(QStringLiteral("\\datos\\tickets\\X.TK")), home.path() + QStringLiteral("/Datos/Tickets/x.tk"));
+    QCOMPARE(paths.program(QStringLiteral("\\datos\\tickets\\X.TK")), home.path() + QStringLiteral("/Datos/Tickets/x.tk"));
     QCOMPARE(paths.program(QStringLiteral("datos\\ReConfigL")), home.path() + QStringLiteral("/Datos/ReConfigL"));
     QCOMPARE(paths.drive(QStringLiteral("\\velmarco\\FARM-5\\basea")),
-        home.path() + QStringLiteral("/drives/c/VELMARCO/farm-5/baseA"));
+             home.path() + QStringLiteral("/drives/c/VELMARCO/farm-5/baseA"));
     QCOMPARE(paths.drive(QStringLiteral("c:\\i.bat")), home.path() + QStringLiteral("/drives/c/i.bat"));
     // A part that does not exist keeps its spelling, and so does all after it.
     QCOMPARE(paths.program(QStringLiteral("\\csegur\\basea")), home.path() + QStringLiteral("/csegur/basea"));
@@ -226,7 +224,7 @@ void TestCore::pathsStayUnderTheirBase()
 {
     TempHome home;
     QCOMPARE(home.paths().program(QStringLiteral("\\datos\\..\\..\\..\\etc\\passwd")),
-        home.path() + QStringLiteral("/etc/passwd"));
+             home.path() + QStringLiteral("/etc/passwd"));
 }
 
 void TestCore::safeWriteReplacesWholeFileOwnerOnly()
@@ -236,8 +234,7 @@ void TestCore::safeWriteReplacesWholeFileOwnerOnly()
     QCOMPARE(SafeFile::writeWhole(path, "first version, longer\r\n", true), QString());
     QCOMPARE(SafeFile::writeWhole(path, "second\r\n", true), QString());
     QCOMPARE(home.read(QStringLiteral("config")), QByteArray("second\r\n"));
-    QCOMPARE(
-        QFileInfo(path).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+    QCOMPARE(QFileInfo(path).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
     QVERIFY(!SafeFile::writeWhole(home.path() + QStringLiteral("/missing/folder/x"), "x").isEmpty());
 }
 
@@ -252,14 +249,13 @@ void TestCore::safeAppendKeepsEarlierRecords()
     const QString folder = home.path() + QStringLiteral("/a/b/c");
     QVERIFY(SafeFile::makeFolder(folder, true));
     QVERIFY(SafeFile::makeFolder(folder, true)); // existing is fine
-    QCOMPARE(QFileInfo(home.path() + QStringLiteral("/a")).permissions() & QFileDevice::ReadOther,
-        QFileDevice::Permissions());
+    QCOMPARE(QFileInfo(home.path() + QStringLiteral("/a")).permissions() & QFileDevice::ReadOther, QFileDevice::Permissions());
 }
 
 void TestCore::splitLinesTakesEveryLineEnd()
 {
     const QList<QByteArray> lines = TextCodec::splitLines("a\r\nb\nc\rd");
-    QCOMPARE(lines, (QList<QByteArray> { "a", "b", "c", "d" }));
+    QCOMPARE(lines, (QList<QByteArray>{"a", "b", "c", "d"}));
     QCOMPARE(TextCodec::splitLines("a\r\n\r\n").size(), 2);
     QCOMPARE(TextCodec::fromCp850("\xA4"), QStringLiteral("ñ"));
 }
