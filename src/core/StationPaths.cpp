@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include <algorithm>
+
 namespace {
 
 QString absoluteUnder(const QString &home, const QString &path)
@@ -39,6 +41,15 @@ QString StationPaths::driveRoot(QChar letter) const
     if (it != m_drives.constEnd())
         return it.value();
     return m_home + QStringLiteral("/drives/") + key.toLower();
+}
+
+QList<QChar> StationPaths::driveLetters() const
+{
+    QList<QChar> letters = m_drives.keys();
+    if (!letters.contains(currentDrive()))
+        letters.append(currentDrive());
+    std::sort(letters.begin(), letters.end());
+    return letters;
 }
 
 QString StationPaths::program(const QString &windowsPath) const

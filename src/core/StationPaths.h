@@ -2,6 +2,7 @@
 
 #include <QChar>
 #include <QHash>
+#include <QList>
 #include <QProcessEnvironment>
 #include <QString>
 
@@ -25,6 +26,9 @@ public:
     QString home() const { return m_home; }
     QChar currentDrive() const { return u'C'; }
     QString driveRoot(QChar letter) const;
+    // The letters the station knows, in order: the current drive and every
+    // letter mapped in station.ini or the environment.
+    QList<QChar> driveLetters() const;
 
     // A path of the program directory: "\datos\ReConfigL", "datos\sistema\x",
     // "catalogo\catalogo.txt" all resolve under the home.

@@ -2,6 +2,8 @@
 
 #include <QTextCodec>
 
+#include <array>
+
 namespace {
 
 QTextCodec *codec(const char *name)
@@ -17,6 +19,23 @@ QTextCodec *cp1252()
     return c;
 }
 
+// Windows-1252 is one byte per character: its 256 characters, decoded once,
+// decode any text byte by byte without a converter per call.
+const std::array<char16_t, 256> &cp1252Table()
+{
+    static const std::array<char16_t, 256> table = [] {
+        std::array<char16_t, 256> t {};
+        QByteArray all(256, '\0');
+        for (int b = 0; b < 256; ++b)
+            all[b] = char(b);
+        const QString decoded = cp1252()->toUnicode(all);
+        for (int b = 0; b < 256; ++b)
+            t[size_t(b)] = b < decoded.size() ? decoded.at(b).unicode() : u'\uFFFD';
+        return t;
+    }();
+    return table;
+}
+
 QTextCodec *cp850()
 {
     static QTextCodec *const c = codec("IBM850");
@@ -29,7 +48,12 @@ namespace TextCodec {
 
 QString fromCp1252(QByteArrayView bytes)
 {
-    return cp1252()->toUnicode(bytes.data(), int(bytes.size()));
+    const std::array<char16_t, 256> &table = cp1252Table();
+    QString text(bytes.size(), Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    for (const char c : bytes)
+        *out++ = table[static_cast<unsigned char>(c)];
+    return text;
 }
 
 QByteArray toCp1252(const QString &text)

@@ -6,6 +6,7 @@
 #include "recas/RecasProcedures.h"
 #include "sales/SaleProcedures.h"
 #include "shell/StationLogic.h"
+#include "shell/Ui.h"
 
 ProcedureRouter::ProcedureRouter() = default;
 ProcedureRouter::~ProcedureRouter() = default;
@@ -218,4 +219,18 @@ bool ProcedureRouter::VENDER(const QString &code)
 bool ProcedureRouter::saleKey(int key, const QString &text)
 {
     return m_sales && m_sales->saleKey(key, text);
+}
+
+// The tickets and export windows read and write only the sale files; the
+// window is all there is to them.
+void ProcedureRouter::ReTickets(bool ordersOnly)
+{
+    if (m_station)
+        m_station->ui().ReTickets(ordersOnly);
+}
+
+void ProcedureRouter::ReExportar()
+{
+    if (m_station)
+        m_station->ui().ReExportar();
 }

@@ -63,6 +63,8 @@ public:
     void funcionesVenta(int function) override;
     bool VENDER(const QString &code) override;
     bool saleKey(int key, const QString &text) override;
+    void ReTickets(bool ordersOnly) override;
+    void ReExportar() override;
 
 private:
     StationLogic *m_station = nullptr;

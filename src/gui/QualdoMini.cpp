@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -117,6 +118,10 @@ void QualdoMini::buildToolbar()
         if (!button.separator) {
             action->setToolTip(button.toolTip);
             action->setData(button.key);
+            // "Caja&Tiket" and "&Pedidos" open with Alt and their letter, as
+            // the captions promise; the toolbar itself does not underline.
+            if (button.caption.contains(u'&'))
+                action->setShortcut(QKeySequence::mnemonic(button.caption));
             connect(action, &QAction::triggered, this, [this, b] { m_station.toolbarClick(b); });
         }
         m_buttons[b] = action;

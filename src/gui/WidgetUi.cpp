@@ -7,9 +7,11 @@
 #include "ReBuscar.h"
 #include "ReCobrar.h"
 #include "ReExpandir.h"
+#include "ReExportar.h"
 #include "ReMasInfo.h"
 #include "ReMedico.h"
 #include "ReSystem.h"
+#include "ReTickets.h"
 #include "backup/GzipExpander.h"
 #include "shell/StationLogic.h"
 
@@ -178,4 +180,18 @@ DialogReply WidgetUi::ReCobrar(const QString &importe)
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return dialog.answer();
+}
+
+void WidgetUi::ReTickets(bool ordersOnly)
+{
+    ::ReTickets dialog(*m_station, !ordersOnly, m_window);
+    if (m_window)
+        dialog.resize(m_window->size() * 9 / 10);
+    dialog.exec();
+}
+
+void WidgetUi::ReExportar()
+{
+    ::ReExportar dialog(*m_station, m_window);
+    dialog.exec();
 }

@@ -35,6 +35,8 @@ public:
     DialogReply ReBuscar(const QString &texto, const QStringList &entries) override;
     void loadingNotice(const QString &title, int percent) override;
     DialogReply ReCobrar(const QString &importe) override;
+    void ReTickets(bool ordersOnly) override;
+    void ReExportar() override;
 
 private:
     StationLogic *m_station = nullptr;

@@ -79,4 +79,11 @@ public:
         Q_UNUSED(importe);
         return {};
     }
+
+    // The tickets of the day with the till totals, or (ordersOnly) the same
+    // window opened to make an order; modal.
+    virtual void ReTickets(bool ordersOnly) { Q_UNUSED(ordersOnly); }
+
+    // The export of the charged sales to a drive; modal.
+    virtual void ReExportar() {}
 };

@@ -8,6 +8,7 @@
 #include "core/SafeFile.h"
 #include "core/TextCodec.h"
 #include "DemoProducts.h"
+#include "DemoTickets.h"
 #include "shell/StationConfig.h"
 
 #include <QDir>
@@ -245,6 +246,13 @@ QString DemoHome::write(const QDateTime &now)
     const QString config = StationConfig::save(QDir(m_folder).filePath(QStringLiteral("Datos/ReConfigL")), settings);
     if (!config.isEmpty())
         m_errors.append(config);
+
+    // The tickets of the last few days, before today's sales begin.
+    for (int back = 4; back >= 1; --back) {
+        const QDate date = now.date().addDays(-back);
+        put(QStringLiteral("Datos/tickets/") + date.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".tk"),
+            DemoTickets::day(date, products), true);
+    }
 
     put(QStringLiteral("LEEME-demo.txt"), notes().toUtf8());
     return m_errors.join(u'\n');

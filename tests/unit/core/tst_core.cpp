@@ -10,6 +10,7 @@
 
 #include <QFileInfo>
 #include <QTest>
+#include <QTextCodec>
 
 class TestCore : public QObject
 {
@@ -24,6 +25,7 @@ private slots:
     void recordFormRoundTrip();
     void recordFormReadsBasicFiles();
     void recordFormWritesCp1252();
+    void cp1252DecodesAsTheCodec();
     void fixedRecordsPastTheEndReadBlank();
     void fixedRecordsWriteAndShareWithAnotherReader();
     void pathsResolveWithCaseDifferences();
@@ -134,6 +136,16 @@ void TestCore::recordFormReadsBasicFiles()
     QCOMPARE(records.at(1), (QStringList{QStringLiteral("2.5"), QStringLiteral("C,D")}));
     QCOMPARE(records.at(2), QStringList{QStringLiteral("E")});
     QCOMPARE(RecordForm::parseFields(bytes).size(), 6);
+}
+
+void TestCore::cp1252DecodesAsTheCodec()
+{
+    QByteArray all;
+    for (int b = 0; b < 256; ++b)
+        all += char(b);
+    all += all;
+    QCOMPARE(TextCodec::fromCp1252(all), QTextCodec::codecForName("windows-1252")->toUnicode(all));
+    QCOMPARE(TextCodec::fromCp1252(QByteArrayView()), QString());
 }
 
 void TestCore::recordFormWritesCp1252()

@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# The day's tickets and the export on the real binary: two sales charged
+# through the charging window (one in full, one with a client who owes the
+# rest), "Caja&Tiket" opened with Alt+T shows both tickets and the till
+# totals (read back through Ctrl+C), and "Exportar Dispensaciones" writes
+# VenDido to a folder standing for a USB stick.
+QUALDOMINI=$1
+DEMO=$2
+. "$(dirname "$0")/lib.sh"
+
+focus_titled() {
+    local window
+    window=$(windows_titled "$1" | tail -n 1)
+    [ -n "$window" ] || fail "no hay ventana '$1'"
+    xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+}
+screenshot() {
+    [ -n "${QM_SCREENSHOT_DIR:-}" ] && import -window root "$QM_SCREENSHOT_DIR/$1.png" || true
+}
+charge() {
+    # charge CODE TYPE-KEY [AMOUNT CLIENT]
+    type_text "$1"
+    press Return
+    sleep 0.5
+    press "$2"
+    sleep 0.5
+    local size
+    size=$(stat -c %s "$home/Datos/VenDido" 2>/dev/null || echo 0)
+    press F10
+    wait_until 10 dialog_shown || fail "F10 no abrió la ventana de cobro"
+    focus_titled 'QUALDO mini'
+    if [ $# -gt 2 ]; then
+        xdotool type --delay 30 "$3"
+        xdotool key Return
+        sleep 0.3
+        xdotool type --delay 30 "$4"
+    fi
+    xdotool key Return
+    wait_until 10 dialog_gone || fail "la ventana de cobro no se cerró"
+    wait_until 10 test "$(stat -c %s "$home/Datos/VenDido")" -gt "$size" || fail "el cobro de $1 no escribió VenDido"
+}
+
+home=$(new_home)
+"$DEMO" "$home" >/dev/null || fail "qualdomini-demo falló"
+# The export's drive E stands for a USB stick.
+printf 'E=usb\n' >>"$home/station.ini"
+mkdir -p "$home/usb"
+start_station "$home"
+wait_until 30 in_sale || fail "la estación no entró en venta"
+wait_until 10 dialog_gone || fail "la ventana de copia de seguridad no se cerró"
+
+day=$(date +%Y%m%d)
+# DOLOTRAN 500 MG 20 COMP, 3.10, F2 (40 %): 1.24 into the till.
+charge 712786 F2
+# CREMA HIDRATANTE ALOEVA 50 ML, 12.95, F1 (free sale): 5 into the till,
+# Ana Ruiz owes 7.95.
+charge 154321 F1 5 "Ana Ruiz"
+echo "ok - dos ventas cobradas"
+
+press alt+t
+wait_until 10 test -n "$(windows_titled "Caja y Tickets del día $day")" || fail "Alt+T no abrió Caja y Tickets del día $day"
+sleep 1
+screenshot tickets
+focus_titled "Caja y Tickets del día $day"
+printf '' | xclip -selection clipboard
+xdotool key ctrl+c
+wait_until 5 test -n "$(xclip -o -selection clipboard 2>/dev/null)" || fail "Ctrl+C no copió la ventana"
+shown=$(xclip -o -selection clipboard | tr -d '\r')
+tab=$'\t'
+rows=$(printf '%s\n' "$shown" | grep -c "^[0-2][0-9]:[0-5][0-9]$tab") || true
+[ "$rows" = 2 ] || fail "se esperaban 2 tickets en la ventana, hay $rows"
+grep -q "${tab}1.24${tab}1.24${tab}${tab}" <<<"$shown" || fail "falta el ticket de 1.24"
+grep -q "${tab}12.95${tab}5.00${tab}ANA RUIZ${tab}" <<<"$shown" || fail "falta el ticket de Ana Ruiz"
+grep -q "712786${tab}DOLOTRAN 500 MG 20 COMP${tab}3.10${tab}1${tab}" <<<"$shown" || fail "falta la línea de DOLOTRAN"
+grep -q "154321${tab}CREMA HIDRATANTE ALOEVA 50 ML${tab}12.95${tab}1${tab}" <<<"$shown" || fail "falta la línea de la crema"
+grep -qx "Ventas:${tab}16.05" <<<"$shown" || fail "Ventas no es 16.05"
+grep -qx "Caja:${tab}6.24" <<<"$shown" || fail "Caja no es 6.24"
+grep -qx "Pendiente clientes:${tab}7.95" <<<"$shown" || fail "Pendiente clientes no es 7.95"
+xdotool key Escape
+wait_until 10 test -z "$(windows_titled 'Caja y Tickets*')" || fail "Escape no cerró Caja y Tickets"
+echo "ok - Caja&Tiket muestra los dos tickets y los totales de caja"
+
+cp "$home/Datos/VenDido" "$home/exported"
+[ "$(stat -c %s "$home/exported")" -ge 11 ] || fail "VenDido no tiene ventas"
+# The menu bar by keyboard: Alt, then right to "Exportar Dispensaciones".
+press alt
+xdotool key --delay 100 Right Return
+wait_until 10 test -n "$(windows_titled 'Exportar Dispensaciones')" || fail "no se abrió Exportar Dispensaciones"
+sleep 0.5
+screenshot export
+focus_titled 'Exportar Dispensaciones'
+xdotool key --delay 100 e Return
+wait_until 10 test -z "$(windows_titled 'Exportar Dispensaciones')" || fail "la exportación no terminó"
+cmp "$home/usb/QualdoMini/VenDido" "$home/exported" || fail "la copia en la unidad no es igual a VenDido"
+cmp "$home/Datos/VenDido.old" "$home/exported" || fail "VenDido.old no guarda lo exportado"
+[ -f "$home/Datos/VenDido" ] && [ ! -s "$home/Datos/VenDido" ] || fail "VenDido debería quedar vacío"
+echo "ok - la exportación copia VenDido a la unidad, lo guarda en VenDido.old y lo vacía"

@@ -1,0 +1,413 @@
+#include "TempHome.h"
+#include "TicketFiles.h"
+
+#include "core/RecordForm.h"
+#include "core/TextCodec.h"
+#include "sales/FastRecordReader.h"
+#include "sales/OrderProposal.h"
+#include "sales/TicketsForm.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QTest>
+
+#include <random>
+
+using namespace TicketFiles;
+
+namespace {
+
+const QString kDay1 = QStringLiteral("20260310");
+const QString kDay2 = QStringLiteral("20260311");
+const QString kDay3 = QStringLiteral("20260312");
+
+void writeDay(const TempHome &home, const QString &day, const QByteArray &bytes)
+{
+    home.write(QStringLiteral("datos/tickets/") + day + QStringLiteral(".tk"), bytes);
+}
+
+// The texts of a grid row, joined by "|".
+QString rowText(const GridTable &grid, int row)
+{
+    QStringList cells;
+    for (int c = 0; c < grid.columns(); ++c)
+        cells.append(grid.text(row, c));
+    return cells.join(u'|');
+}
+
+QStringList gridRows(const GridTable &grid)
+{
+    QStringList rows;
+    for (int r = 1; r < grid.rows(); ++r)
+        rows.append(rowText(grid, r));
+    return rows;
+}
+
+} // namespace
+
+// The tickets window's logic: loading a day's ticket file with its totals,
+// the start time and the order proposal across the following days, and
+// saving the proposal.
+class TestTickets : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void loading_data();
+    void loading();
+    void shadingAlternatesByTicket();
+    void captionsByPurpose();
+    void firstTickLoadsTheLastDay();
+    void malformedRecordIsNamedAndTheRestLoads();
+    void proposal_data();
+    void proposal();
+    void proposalCaptionAndCursor();
+    void savedOrderIsCsvWithTheEditedQuantities();
+    void fastReaderSplitsLikeTheRecordForm_data();
+    void fastReaderSplitsLikeTheRecordForm();
+    void fastReaderMatchesOnRandomText();
+};
+
+void TestTickets::loading_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QString>("ventas");
+    QTest::addColumn<QString>("caja");
+    QTest::addColumn<QString>("pendiente");
+
+    QTest::newRow("charged in full, no client")
+        << header(kDay1, QStringLiteral("09:15:02"), QStringLiteral("12.50"), QStringLiteral("12.50"))
+            + line(QStringLiteral("700010"), QStringLiteral("ACTIVO NORMAL 10"), QStringLiteral("1"),
+                QStringLiteral("10.00"))
+            + line(QStringLiteral("700020"), QStringLiteral("EXCLUIDO"), QStringLiteral("2"), QStringLiteral("1.25"))
+        << QStringList { QStringLiteral("09:15|   12.50|   12.50|||||||"),
+               QStringLiteral("||||700010|ACTIVO NORMAL 10|10.00|1|N|10.00"),
+               QStringLiteral("||||700020|EXCLUIDO|1.25|2|N|1.25") }
+        << QStringLiteral("12.50") << QStringLiteral("12.50") << QStringLiteral("0.00");
+    QTest::newRow("client owes the rest")
+        << header(kDay1, QStringLiteral("10:00:00"), QStringLiteral("30.00"), QStringLiteral("10.00"),
+               QStringLiteral("Ana Ruiz"))
+            + line(QStringLiteral("700030"), QStringLiteral("REDUCIDO"), QStringLiteral("3"), QStringLiteral("10.00"))
+        << QStringList { QStringLiteral("10:00|   30.00|   10.00|ANA RUIZ||||||"),
+               QStringLiteral("||||700030|REDUCIDO|10.00|3|N|10.00") }
+        << QStringLiteral("30.00") << QStringLiteral("10.00") << QStringLiteral("20.00");
+    QTest::newRow("order line adds nothing to Ventas")
+        << header(kDay1, QStringLiteral("11:30:00"), QStringLiteral("5.00"), QStringLiteral("5.00"))
+            + line(QStringLiteral("700010"), QStringLiteral("ACTIVO"), QStringLiteral("1"), QStringLiteral("5.00"))
+            + order(QStringLiteral("700040"), QStringLiteral("ENCARGADO"), QStringLiteral("4"))
+        << QStringList { QStringLiteral("11:30|    5.00|    5.00|||||||"),
+               QStringLiteral("||||700010|ACTIVO|5.00|1|N|5.00"),
+               QStringLiteral("||||700040|ENCARGADO|<Encargo>|4|0|0") }
+        << QStringLiteral("5.00") << QStringLiteral("5.00") << QStringLiteral("0.00");
+    QTest::newRow("amounts exact to the cent over many sales")
+        << header(kDay1, QStringLiteral("12:00:00"), QStringLiteral("0.10"), QStringLiteral("0.10"))
+            + line(QStringLiteral("1"), QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("0.10"))
+            + header(kDay1, QStringLiteral("12:01:00"), QStringLiteral("0.20"), QStringLiteral("0.10"),
+                QStringLiteral("Pedro Gil"))
+            + line(QStringLiteral("2"), QStringLiteral("B"), QStringLiteral("2"), QStringLiteral("0.10"))
+        << QStringList { QStringLiteral("12:00|    0.10|    0.10|||||||"), QStringLiteral("||||1|A|0.10|1|N|0.10"),
+               QStringLiteral("12:01|    0.20|    0.10|PEDRO GIL||||||"), QStringLiteral("||||2|B|0.10|2|N|0.10") }
+        << QStringLiteral("0.30") << QStringLiteral("0.20") << QStringLiteral("0.10");
+    QTest::newRow("empty file") << QByteArray() << QStringList() << QStringLiteral("0.00") << QStringLiteral("0.00")
+                                << QStringLiteral("0.00");
+}
+
+void TestTickets::loading()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, rows);
+    TempHome home;
+    writeDay(home, kDay1, file);
+    TicketsForm form(home.paths(), true);
+    form.Timer1Tick();
+    QCOMPARE(gridRows(form.Vdx()), rows);
+    QTEST(form.Label3(0), "ventas");
+    QTEST(form.Label3(1), "caja");
+    QTEST(form.Label3(2), "pendiente");
+    QVERIFY(form.problem().isEmpty());
+    // The copy for the clipboard holds the same rows and totals.
+    const QString copy = form.copyText();
+    QVERIFY(copy.endsWith(QStringLiteral("Ventas:\t") + form.Label3(0) + QStringLiteral("\nCaja:\t") + form.Label3(1)
+        + QStringLiteral("\nPendiente clientes:\t") + form.Label3(2) + u'\n'));
+    QCOMPARE(copy.count(u'\n'), rows.size() + 5);
+    // Nothing is ever written to a ticket file from here.
+    QCOMPARE(home.read(QStringLiteral("datos/tickets/") + kDay1 + QStringLiteral(".tk")), file);
+}
+
+void TestTickets::shadingAlternatesByTicket()
+{
+    TempHome home;
+    writeDay(home, kDay1,
+        header(kDay1, QStringLiteral("09:00:00"), QStringLiteral("1.00"), QStringLiteral("1.00"))
+            + line(QStringLiteral("1"), QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("1.00"))
+            + header(kDay1, QStringLiteral("09:05:00"), QStringLiteral("2.00"), QStringLiteral("2.00"))
+            + line(QStringLiteral("2"), QStringLiteral("B"), QStringLiteral("1"), QStringLiteral("1.00"))
+            + line(QStringLiteral("3"), QStringLiteral("C"), QStringLiteral("1"), QStringLiteral("1.00"))
+            + header(kDay1, QStringLiteral("09:10:00"), QStringLiteral("1.00"), QStringLiteral("1.00"))
+            + line(QStringLiteral("4"), QStringLiteral("D"), QStringLiteral("1"), QStringLiteral("1.00")));
+    TicketsForm form(home.paths(), true);
+    form.Timer1Tick();
+    const GridTable &grid = form.Vdx();
+    QCOMPARE(grid.rows(), 8);
+    const QList<bool> shaded = { false, false, true, true, true, false, false };
+    for (int r = 1; r < grid.rows(); ++r) {
+        for (int c = 0; c < TicketsForm::kTicketColumns; ++c)
+            QCOMPARE(grid.backColor(r, c), shaded.at(r - 1) ? TicketsForm::kShade : qint64(-1));
+    }
+    // The chart's hours take each sale's total.
+    QCOMPARE(form.salesByHour().at(9), Money::fromCents(400));
+    QCOMPARE(form.salesByHour().at(10), Money());
+}
+
+void TestTickets::captionsByPurpose()
+{
+    TempHome home;
+    writeDay(home, kDay1,
+        header(kDay1, QStringLiteral("09:00:00"), QStringLiteral("1.00"), QStringLiteral("1.00"))
+            + header(kDay1, QStringLiteral("17:45:10"), QStringLiteral("1.00"), QStringLiteral("1.00")));
+    TicketsForm tickets(home.paths(), true);
+    tickets.Timer1Tick();
+    QCOMPARE(tickets.caption(), QStringLiteral("Caja y Tickets del día 20260310"));
+    QCOMPARE(tickets.startTime(), QStringLiteral("09:00"));
+
+    TicketsForm orders(home.paths(), false);
+    orders.Timer1Tick();
+    QCOMPARE(orders.caption(),
+        QStringLiteral("Hacer pedido con lo vendido + los encargos desde el día 20260310 a las 09:00"));
+    // A click on a sale row moves the start time; a line row or the header
+    // leaves it.
+    orders.VdxClick(2);
+    QCOMPARE(orders.startTime(), QStringLiteral("17:45"));
+    QVERIFY(orders.caption().endsWith(QStringLiteral(" a las 17:45")));
+    orders.VdxClick(0);
+    QCOMPARE(orders.startTime(), QStringLiteral("17:45"));
+}
+
+void TestTickets::firstTickLoadsTheLastDay()
+{
+    TempHome home;
+    writeDay(home, kDay2, header(kDay2, QStringLiteral("08:00:00"), QStringLiteral("2.00"), QStringLiteral("2.00")));
+    writeDay(home, kDay1, header(kDay1, QStringLiteral("08:00:00"), QStringLiteral("1.00"), QStringLiteral("1.00")));
+    home.write(QStringLiteral("datos/tickets/notas.txt"), "otra cosa");
+    TicketsForm form(home.paths(), true);
+    QCOMPARE(form.File1(), (QStringList { kDay1 + QStringLiteral(".tk"), kDay2 + QStringLiteral(".tk") }));
+    form.Timer1Tick();
+    QCOMPARE(form.fileIndex(), 1);
+    QCOMPARE(form.Label3(1), QStringLiteral("2.00"));
+    form.loadFile(0);
+    QCOMPARE(form.Label3(1), QStringLiteral("1.00"));
+
+    TempHome empty;
+    TicketsForm none(empty.paths(), true);
+    none.Timer1Tick();
+    QCOMPARE(none.fileIndex(), -1);
+    QCOMPARE(none.Vdx().rows(), 1);
+}
+
+void TestTickets::malformedRecordIsNamedAndTheRestLoads()
+{
+    TempHome home;
+    writeDay(home, kDay1,
+        header(kDay1, QStringLiteral("09:00:00"), QStringLiteral("3.00"), QStringLiteral("3.00"))
+            + line(QStringLiteral("1"), QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("1.00"))
+            + "\"2\",\"cortado\",\"\"\r\n"
+            + line(QStringLiteral("3"), QStringLiteral("C"), QStringLiteral("2"), QStringLiteral("1.00")));
+    TicketsForm form(home.paths(), true);
+    form.Timer1Tick();
+    QVERIFY2(form.problem().contains(kDay1 + QStringLiteral(".tk")), qPrintable(form.problem()));
+    QVERIFY2(form.problem().contains(QStringLiteral("número 3")), qPrintable(form.problem()));
+    QCOMPARE(form.Vdx().rows(), 4);
+    QCOMPARE(form.Label3(0), QStringLiteral("3.00"));
+}
+
+void TestTickets::proposal_data()
+{
+    QTest::addColumn<QByteArray>("day1");
+    QTest::addColumn<QByteArray>("day2");
+    QTest::addColumn<int>("clickRow");
+    QTest::addColumn<QStringList>("rows");
+
+    const QByteArray morning = header(kDay1, QStringLiteral("09:00:00"), QStringLiteral("1.00"), QStringLiteral("1.00"))
+        + line(QStringLiteral("700010"), QStringLiteral("ACTIVO"), QStringLiteral("1"), QStringLiteral("1.00"));
+    const QByteArray evening = header(kDay1, QStringLiteral("18:00:00"), QStringLiteral("2.00"), QStringLiteral("2.00"))
+        + line(QStringLiteral("700020"), QStringLiteral("BETA"), QStringLiteral("2"), QStringLiteral("1.00"));
+
+    QTest::newRow("same product on two days gives one row")
+        << morning + evening
+        << header(kDay2, QStringLiteral("10:00:00"), QStringLiteral("1.00"), QStringLiteral("1.00"))
+            + line(QStringLiteral("700020"), QStringLiteral("BETA"), QStringLiteral("3"), QStringLiteral("1.00"))
+        << 3 << QStringList { QStringLiteral("700020||BETA|5|5") };
+    QTest::newRow("from the first sale by default")
+        << morning + evening << QByteArray() << 0
+        << QStringList { QStringLiteral("700010||ACTIVO|1|1"), QStringLiteral("700020||BETA|2|2") };
+    QTest::newRow("start time not found starts at row 1")
+        << line(QStringLiteral("700030"), QStringLiteral("SIN CABECERA"), QStringLiteral("2"), QStringLiteral("1.00"))
+        << QByteArray() << 0 << QStringList { QStringLiteral("700030||SIN CABECERA|2|2") };
+    QTest::newRow("orders count, sums past 999 are whole")
+        << header(kDay1, QStringLiteral("09:00:00"), QStringLiteral("0.00"), QStringLiteral("0.00"))
+            + order(QStringLiteral("700040"), QStringLiteral("ENCARGADO"), QStringLiteral("600"))
+        << header(kDay2, QStringLiteral("09:00:00"), QStringLiteral("0.00"), QStringLiteral("0.00"))
+            + order(QStringLiteral("700040"), QStringLiteral("ENCARGADO"), QStringLiteral("400"))
+        << 0 << QStringList { QStringLiteral("700040||ENCARGADO|1000|1000") };
+    QTest::newRow("same code, other description stays apart")
+        << header(kDay1, QStringLiteral("09:00:00"), QStringLiteral("0.00"), QStringLiteral("0.00"))
+            + line(QStringLiteral("700050"), QStringLiteral("gamma"), QStringLiteral("1"), QStringLiteral("1.00"))
+            + line(QStringLiteral("700050"), QStringLiteral("GAMMA 2"), QStringLiteral("1"), QStringLiteral("1.00"))
+            + line(QStringLiteral("700060"), QStringLiteral("Alfa"), QStringLiteral("1"), QStringLiteral("1.00"))
+        << QByteArray() << 0
+        << QStringList { QStringLiteral("700060||Alfa|1|1"), QStringLiteral("700050||gamma|1|1"),
+               QStringLiteral("700050||GAMMA 2|1|1") };
+}
+
+void TestTickets::proposal()
+{
+    QFETCH(QByteArray, day1);
+    QFETCH(QByteArray, day2);
+    QFETCH(int, clickRow);
+    TempHome home;
+    writeDay(home, kDay1, day1);
+    if (!day2.isEmpty())
+        writeDay(home, kDay2, day2);
+    TicketsForm form(home.paths(), false);
+    form.Timer1Tick();
+    form.loadFile(0);
+    if (clickRow > 0)
+        form.VdxClick(clickRow);
+    form.Command1Click();
+    QVERIFY(form.proposalShown());
+    QTEST(gridRows(form.Vdx()), "rows");
+    for (int r = 1; r < form.Vdx().rows(); ++r)
+        QCOMPARE(form.Vdx().backColor(r, TicketsForm::kPedirColumn), TicketsForm::kShade);
+}
+
+void TestTickets::proposalCaptionAndCursor()
+{
+    TempHome home;
+    writeDay(home, kDay1,
+        header(kDay1, QStringLiteral("09:30:00"), QStringLiteral("1.00"), QStringLiteral("1.00"))
+            + line(QStringLiteral("700010"), QStringLiteral("ACTIVO"), QStringLiteral("1"), QStringLiteral("1.00")));
+    writeDay(home, kDay3, header(kDay3, QStringLiteral("08:00:00"), QStringLiteral("1.00"), QStringLiteral("1.00")));
+    TicketsForm form(home.paths(), false);
+    form.Timer1Tick();
+    form.loadFile(0);
+    form.Command1Click();
+    QCOMPARE(form.caption(), QStringLiteral("Propuesta  desde el día 20260310 a las 09:30"));
+    QCOMPARE(form.Vdx().columns(), 5);
+    QCOMPARE(form.Vdx().text(0, 4), QStringLiteral("PEDIR   "));
+    QCOMPARE(form.Vdx().columnWidth(3), 1400);
+    QCOMPARE(form.Vdx().row(), 1);
+    QCOMPARE(form.Vdx().col(), 4);
+}
+
+void TestTickets::savedOrderIsCsvWithTheEditedQuantities()
+{
+    TempHome home;
+    writeDay(home, kDay1,
+        header(kDay1, QStringLiteral("09:30:00"), QStringLiteral("1.00"), QStringLiteral("1.00"))
+            + line(
+                QStringLiteral("700010"), QStringLiteral("ACTIVO; 10 mg"), QStringLiteral("2"), QStringLiteral("1.00"))
+            + line(QStringLiteral("700020"), QStringLiteral("BETA"), QStringLiteral("1"), QStringLiteral("1.00")));
+    TicketsForm form(home.paths(), false);
+    QString path;
+    QVERIFY(!form.saveOrder(QDateTime::currentDateTime(), &path).isEmpty());
+    form.Timer1Tick();
+    form.Command1Click();
+    form.setPedir(1, QStringLiteral("5"));
+    form.setPedir(2, QStringLiteral("-3"));
+    const QDateTime when(QDate(2026, 3, 10), QTime(13, 5, 9));
+    QCOMPARE(form.saveOrder(when, &path), QString());
+    QCOMPARE(QDir::cleanPath(path),
+        QDir::cleanPath(home.path() + QStringLiteral("/datos/pedidos/pedido-20260310-130509.csv")));
+    QCOMPARE(home.read(QStringLiteral("datos/pedidos/pedido-20260310-130509.csv")),
+        QStringLiteral("Código;Descripción;Vendido;Pedir\r\n700010;\"ACTIVO; 10 mg\";2;5\r\n700020;BETA;1;0\r\n")
+            .toUtf8());
+    // The printed order lists what is to be ordered.
+    const QStringList lines = form.orderPrintLines();
+    QCOMPARE(lines.size(), 4);
+    QVERIFY(lines.last().startsWith(QStringLiteral("700010 ACTIVO; 10 mg")));
+}
+
+void TestTickets::fastReaderSplitsLikeTheRecordForm_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("quoted") << QByteArray("\"a\",\"b c\",\"\"\r\n\"d\"\r\n");
+    QTest::newRow("doubled quote") << QByteArray("\"di \"\"x\"\" y\",\"z\"\r\n");
+    QTest::newRow("bare numbers trimmed") << QByteArray(" 12 ,\t3.5\t,\xa0x\xa0\r\n");
+    QTest::newRow("text after closing quote dropped") << QByteArray("\"a\"bc,\"d\"\"\r\n");
+    QTest::newRow("text before a quote dropped") << QByteArray("ab\"cd\",e\n");
+    QTest::newRow("line end inside quotes") << QByteArray("\"a\r\nb\",c\r\n");
+    QTest::newRow("blank lines give no record") << QByteArray("\r\n  \r\n\"a\"\r\n\r\n,\r\n");
+    QTest::newRow("unclosed quote at the end") << QByteArray("\"a\",\"bc");
+    QTest::newRow("no line end at the end") << QByteArray("a,b");
+    QTest::newRow("doubled quotes at the ends") << QByteArray("\"\"\"a\"\"\",\"\"\"\"\r\n\"x\"\"\r\n");
+    QTest::newRow("quote after text after a closing quote") << QByteArray("\"a\" b \"c\",d\r\n");
+    QTest::newRow("fields across 64-byte windows") << QByteArray("\"" + QByteArray(70, 'a') + "\",\"b,\r\nc\"\""
+        + QByteArray(60, 'd') + "\"\r\n" + QByteArray(130, ' ') + "x\r\n");
+    QTest::newRow("windows-1252 bytes") << QByteArray("\"CAF\xc9 \x80\",\"\xf1\"\r\n");
+}
+
+void TestTickets::fastReaderSplitsLikeTheRecordForm()
+{
+    QFETCH(QByteArray, bytes);
+    QList<QStringList> fast;
+    FastRecordReader reader(bytes);
+    while (reader.next()) {
+        QStringList record;
+        for (int i = 0; i < reader.fieldCount(); ++i)
+            record.append(TextCodec::fromCp1252(reader.field(i)));
+        fast.append(record);
+    }
+    QCOMPARE(fast, RecordForm::parseRecords(bytes));
+}
+
+// Texts made of the characters that matter to the splitting, of every
+// length across a few 64-byte windows.
+void TestTickets::fastReaderMatchesOnRandomText()
+{
+    const char alphabet[] = { '"', '"', ',', ',', '\r', '\n', ' ', '\t', 'a', 'b', '\xa0', '\v' };
+    std::mt19937 random(9);
+    for (int round = 0; round < 4000; ++round) {
+        QByteArray bytes;
+        const int length = int(random() % 200);
+        for (int i = 0; i < length; ++i)
+            bytes += alphabet[random() % sizeof alphabet];
+        // Every other round, well-formed records: bare fields, or quoted
+        // ones holding commas, line ends and doubled quotes.
+        if (round % 2) {
+            bytes.clear();
+            const int records = int(random() % 8);
+            for (int r = 0; r < records; ++r) {
+                const int fields = 1 + int(random() % 20);
+                for (int f = 0; f < fields; ++f) {
+                    if (f > 0)
+                        bytes += ',';
+                    const int size = int(random() % 40);
+                    const bool quoted = random() % 3 != 0;
+                    if (quoted)
+                        bytes += '"';
+                    for (int i = 0; i < size; ++i) {
+                        const char *const inside[] = { "a", "b", " ", ",", "\r\n", "\"\"", "\xa0" };
+                        const char *const bare[] = { "a", "b", " ", "\xa0", "\t" };
+                        bytes += quoted ? inside[random() % 7] : bare[random() % 5];
+                    }
+                    if (quoted)
+                        bytes += '"';
+                }
+                bytes += random() % 2 ? "\r\n" : "\n";
+            }
+        }
+        QList<QStringList> fast;
+        FastRecordReader reader(bytes);
+        while (reader.next()) {
+            QStringList record;
+            for (int i = 0; i < reader.fieldCount(); ++i)
+                record.append(TextCodec::fromCp1252(reader.field(i)));
+            fast.append(record);
+        }
+        QVERIFY2(fast == RecordForm::parseRecords(bytes), bytes.toPercentEncoding().constData());
+    }
+}
+
+QTEST_GUILESS_MAIN(TestTickets)
+#include "tst_tickets.moc"
