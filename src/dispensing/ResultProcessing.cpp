@@ -163,7 +163,10 @@ void ResultProcessing::handOver()
         m_station.ui().ReAlerta(QStringLiteral("Error"),
             QStringLiteral("No se han podido pasar los medicamentos confirmados a ventas"), error,
             QStringLiteral("Documento ") + s.BillingDocument + QStringLiteral(": páselos a ventas a mano"));
+        return;
     }
+    if (m_handedOver)
+        m_handedOver(s.BillingDocument);
 }
 
 void ResultProcessing::moveOn(bool refused)
