@@ -145,6 +145,7 @@ void PackReader::confirmed(const QString &document)
         t.confirmed = true;
         writeLog(t.pack, s.CurrentCip, document);
     }
+    m_taken.removeIf([](const TakenPack &t) { return !t.confirmed; });
 }
 
 void PackReader::misread(const QString &what)

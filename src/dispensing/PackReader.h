@@ -32,9 +32,9 @@ public:
     void taken(const Pack &pack, bool saleFace);
     // A CIP read again starts a new visit, even for the same patient.
     void newVisit();
-    // The confirmation with this billing document handed its packs over:
-    // the packs of the visit on the confirmed lines are written again with
-    // the document.
+    // The confirmation with this billing document is done: the packs of the
+    // visit on the confirmed lines are written again with the document; the
+    // others were taken back and may be read again.
     void confirmed(const QString &document);
     // Tells the pharmacist that a code read wrong: what is shown under the
     // heading "Código de barras erróneo, vuelva a leerlo".

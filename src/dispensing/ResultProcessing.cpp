@@ -67,6 +67,10 @@ void ResultProcessing::Option8()
     if (refused)
         takeBackRefusedPacks();
     handOver();
+    // The service has the dispensation even when the hand-over file could
+    // not be written.
+    if (m_confirmed && !s.BillingDocument.isEmpty())
+        m_confirmed(s.BillingDocument);
     moveOn(refused);
 }
 
@@ -163,10 +167,7 @@ void ResultProcessing::handOver()
         m_station.ui().ReAlerta(QStringLiteral("Error"),
             QStringLiteral("No se han podido pasar los medicamentos confirmados a ventas"), error,
             QStringLiteral("Documento ") + s.BillingDocument + QStringLiteral(": páselos a ventas a mano"));
-        return;
     }
-    if (m_handedOver)
-        m_handedOver(s.BillingDocument);
 }
 
 void ResultProcessing::moveOn(bool refused)

@@ -26,11 +26,11 @@ public:
     // carry no document yet take this one.
     QByteArray handOverRecords(const QString &billingDocument);
 
-    // Told the billing document once the confirmed packs are handed over,
-    // while the grid still shows the confirmed lines.
-    void setHandedOver(std::function<void(const QString &billingDocument)> handedOver)
+    // Told the billing document of a confirmation once its refused packs
+    // are taken back, while the grid still shows the confirmed lines.
+    void setConfirmed(std::function<void(const QString &billingDocument)> confirmed)
     {
-        m_handedOver = std::move(handedOver);
+        m_confirmed = std::move(confirmed);
     }
 
 private:
@@ -43,5 +43,5 @@ private:
 
     StationLogic &m_station;
     PrescriptionViews &m_views;
-    std::function<void(const QString &)> m_handedOver;
+    std::function<void(const QString &)> m_confirmed;
 };

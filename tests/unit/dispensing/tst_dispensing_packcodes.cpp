@@ -90,6 +90,7 @@ private slots:
     void linearEntriesStillWork_data();
     void linearEntriesStillWork();
     void logGetsTheBillingDocument();
+    void refusedLineGivesItsPacksBack();
 };
 
 void TestDispensingPackCodes::elementString_data()
@@ -351,6 +352,10 @@ void TestDispensingPackCodes::sameSerialTwiceInAVisit()
     // Another pack of the same product is another serial.
     typeCode(f, pack(QStringLiteral("SN2")));
     QCOMPARE(f.cell(1, 5), QStringLiteral("2"));
+    // One too many is not taken: not written, and it may be read again.
+    typeCode(f, pack(QStringLiteral("SN3")));
+    QCOMPARE(f.ui.lastAlert().alerta, QStringLiteral("Demasiados envases"));
+    QCOMPARE(traceLog(f).count("\r\n"), 2);
 
     // The patient read again is a new visit.
     f.showPending(visit());
@@ -535,6 +540,35 @@ void TestDispensingPackCodes::logGetsTheBillingDocument()
     QVERIFY(lines.at(2).endsWith(",\"SN1\",\"30/06/2027\",\"FAC-9\"\r"));
     QVERIFY(lines.at(3).endsWith(",\"SN2\",\"30/06/2027\",\"FAC-9\"\r"));
     QVERIFY(lines.at(2).contains("\"GAMA550318512345\",\"712786\""));
+}
+
+void TestDispensingPackCodes::refusedLineGivesItsPacksBack()
+{
+    DispensingFixture f;
+    f.showPending(visit());
+    typeCode(f, pack(QStringLiteral("SN1")));
+    typeCode(f, pack(QStringLiteral("SN2")));
+    typeCode(f, QStringLiteral("0108470006543214172706001077") + GS + QStringLiteral("21OM1"));
+    // The service refuses one IBUPROFENO pack: one goes back to the shelf.
+    RefusedLine refused(QStringLiteral("712786"), kIbuprofeno, 1);
+    f.service.answers[3] = confirmationAnswer({ refused }, QStringLiteral("FAC-9"));
+    f.ui.masInfoAnswers.enqueue({ QStringLiteral("FAC-9"), QString() });
+    f.logic.keyDown(Qt::Key_F3, QString());
+    QCOMPARE(f.cell(1, 5), QStringLiteral("1"));
+
+    const QByteArray log = traceLog(f);
+    QCOMPARE(log.count("\r\n"), 5);
+    QCOMPARE(log.count("\"FAC-9\""), 2);
+    QVERIFY(log.contains("\"SN1\",\"30/06/2027\",\"FAC-9\""));
+    QVERIFY(log.contains("\"OM1\",\"30/06/2027\",\"FAC-9\""));
+    // The pending view asked again for the same visit: the pack taken back
+    // may be read again, the confirmed one may not.
+    f.procedures.Option1();
+    f.ui.alerts.clear();
+    typeCode(f, pack(QStringLiteral("SN2")));
+    QVERIFY(f.ui.alerts.isEmpty());
+    typeCode(f, pack(QStringLiteral("SN1")));
+    QCOMPARE(f.ui.lastAlert().alerta, QStringLiteral("Envase ya leído"));
 }
 
 QTEST_GUILESS_MAIN(TestDispensingPackCodes)
