@@ -6,6 +6,7 @@ DispensingProcedures::DispensingProcedures(StationLogic &station, KeyHandler::Pr
     , m_substitution(station)
     , m_results(station, m_views)
 {
+    m_results.setConfirmed([this](const QString &document) { m_keys.packs().confirmed(document); });
 }
 
 DispensingProcedures::Call::Call(DispensingProcedures *procedures)

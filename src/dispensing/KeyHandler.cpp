@@ -2,6 +2,7 @@
 
 #include "core/BasicNumber.h"
 #include "core/Clock.h"
+#include "Gs1ElementString.h"
 #include "PatientIdentifier.h"
 #include "PrescriptionViews.h"
 #include "shell/StationLogic.h"
@@ -33,6 +34,7 @@ KeyHandler::KeyHandler(StationLogic &station, PrescriptionViews &views, ProductN
     : m_station(station)
     , m_views(views)
     , m_productName(std::move(productName))
+    , m_packs(station)
 {
 }
 
@@ -71,9 +73,12 @@ void KeyHandler::keyPress(int key, const QString &text)
     if (text.isEmpty() && !enter && !escape && !backspace)
         return;
 
+    // Inside a 2D code "+", "-", "_" and "!" are characters of the batch or
+    // serial, and the group separator (character 29) ends a field.
+    const bool inCode = Gs1ElementString::mayBeStarted(s.EntryBuffer);
     if (!s.SaleMode.isEmpty()) {
         const bool lineSelected = s.Grid1.row() > 0;
-        if ((c == u'+' || c == u'-') && lineSelected
+        if ((c == u'+' || c == u'-') && lineSelected && !inCode
             && m_station.procedures().saleKey(c == u'+' ? Qt::Key_Plus : Qt::Key_Minus, QString(c))) {
             endOfKey(false);
             return;
@@ -92,15 +97,16 @@ void KeyHandler::keyPress(int key, const QString &text)
         s.EntryBuffer.chop(1);
     } else {
         for (const QChar ch : text) {
-            if (ch.unicode() > 31)
+            if (ch.unicode() > 31 || ch == QChar(Gs1ElementString::kGroupSeparator))
                 s.EntryBuffer.append(ch);
         }
     }
     showEntry();
 
-    if (enter || c == u'_')
-        decide(c == u'_');
-    endOfKey(c == u'!');
+    const bool underscore = c == u'_' && !inCode;
+    if (enter || underscore)
+        decide(underscore);
+    endOfKey(c == u'!' && !inCode);
 }
 
 void KeyHandler::decide(bool underscore)
@@ -115,7 +121,8 @@ void KeyHandler::decide(bool underscore)
 
     bool fromCard = false;
     const qsizetype length = entry.size();
-    if ((length != 6 && length != 13 && length != 16) || underscore) {
+    const bool elementString = !underscore && Gs1ElementString::recognise(entry);
+    if (!elementString && ((length != 6 && length != 13 && length != 16) || underscore)) {
         if (length < 84)
             return;
         s.PatientName.clear();
@@ -136,6 +143,7 @@ void KeyHandler::decide(bool underscore)
         // would otherwise follow them into the hand-over file.
         if (!fromCard)
             s.PatientName.clear();
+        m_packs.newVisit();
         s.control(QStringLiteral("EntDatos")).visible = false;
         s.CurrentCip = entry;
         s.control(QStringLiteral("CIPX")).text
@@ -147,7 +155,7 @@ void KeyHandler::decide(bool underscore)
         return;
     }
 
-    if ((entry.size() == 6 || entry.size() == 13) && !saleFace()
+    if ((entry.size() == 6 || entry.size() == 13 || elementString) && !saleFace()
         && s.control(QStringLiteral("veo")).text != kPendingTitle) {
         m_station.ui().ReAlerta(QStringLiteral("No Admite Medicamentos"),
             QStringLiteral("Sólo puede pasar medicamentos si está viendo las dispensaciones "
@@ -158,8 +166,21 @@ void KeyHandler::decide(bool underscore)
         return;
     }
 
-    if (entry.size() == 13)
+    if (elementString) {
+        readPack(entry);
+        return;
+    }
+    if (entry.size() == 13) {
+        // A misread that happens to give a prescribed code would be counted
+        // on the wrong line: the check digit must hold.
+        if (Gs1ElementString::ean13Misread(entry)) {
+            m_packs.misread(entry);
+            s.EntryBuffer.clear();
+            showEntry();
+            return;
+        }
         entry = entry.mid(6, 6);
+    }
     if (entry.size() != 6)
         return;
     if (basicVal(entry) == 0) {
@@ -168,12 +189,36 @@ void KeyHandler::decide(bool underscore)
         return;
     }
 
-    if (saleFace()) {
-        if (!m_station.procedures().VENDER(entry))
-            notInDatabase(entry);
+    takePack(entry);
+}
+
+void KeyHandler::readPack(const QString &entry)
+{
+    StationState &s = state();
+    const bool sale = saleFace();
+    const auto pack = m_packs.check(entry, sale);
+    if (!pack) {
+        s.EntryBuffer.clear();
+        showEntry();
         return;
     }
-    match(entry);
+    if (pack->code.isEmpty()) {
+        notInDatabase(pack->read.gtin);
+        return;
+    }
+    if (takePack(pack->code))
+        m_packs.taken(*pack, sale);
+}
+
+bool KeyHandler::takePack(const QString &code)
+{
+    if (saleFace()) {
+        if (m_station.procedures().VENDER(code))
+            return true;
+        notInDatabase(code);
+        return false;
+    }
+    return match(code);
 }
 
 void KeyHandler::clearSubstitutionSelections()
@@ -186,7 +231,7 @@ void KeyHandler::clearSubstitutionSelections()
     s.control(QStringLiteral("Command3")).visible = false;
 }
 
-void KeyHandler::match(const QString &code)
+bool KeyHandler::match(const QString &code)
 {
     StationState &s = state();
     clearSubstitutionSelections();
@@ -196,7 +241,7 @@ void KeyHandler::match(const QString &code)
         // Nothing to match against; a code left in the hidden entry would
         // spoil the next scan.
         s.EntryBuffer.clear();
-        return;
+        return false;
     }
 
     s.RememberedRow = 999;
@@ -242,16 +287,15 @@ void KeyHandler::match(const QString &code)
                 + QStringLiteral("\nHa preparado demasiados envases, "),
             QStringLiteral("Retire 1 envase de este medicamento"));
         s.EntryBuffer.clear();
-        return;
+        return false;
     }
-    if (matchedRow == 0) {
-        notPrescribed(code);
-        return;
-    }
+    if (matchedRow == 0)
+        return notPrescribed(code);
     s.EntryBuffer.clear();
+    return true;
 }
 
-void KeyHandler::notPrescribed(const QString &code)
+bool KeyHandler::notPrescribed(const QString &code)
 {
     StationState &s = state();
     ListBox &waiting = s.List2[2];
@@ -269,12 +313,13 @@ void KeyHandler::notPrescribed(const QString &code)
     if (description.isEmpty()) {
         // The packs already waiting stay where they are.
         notInDatabase(code);
-        return;
+        return false;
     }
     for (int i : std::as_const(sameCode))
         waiting.removeItem(i);
     waiting.addItem(code + u' ' + twoDigitCount(count) + u' ' + description);
     s.EntryBuffer.clear();
+    return true;
 }
 
 void KeyHandler::notInDatabase(const QString &code)

@@ -67,6 +67,10 @@ void ResultProcessing::Option8()
     if (refused)
         takeBackRefusedPacks();
     handOver();
+    // The service has the dispensation even when the hand-over file could
+    // not be written.
+    if (m_confirmed && !s.BillingDocument.isEmpty())
+        m_confirmed(s.BillingDocument);
     moveOn(refused);
 }
 

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 class PrescriptionViews;
 class StationLogic;
 class StationState;
@@ -24,6 +26,12 @@ public:
     // carry no document yet take this one.
     QByteArray handOverRecords(const QString &billingDocument);
 
+    // Told the billing document of a confirmation once its refused packs
+    // are taken back, while the grid still shows the confirmed lines.
+    void setConfirmed(std::function<void(const QString &billingDocument)> confirmed)
+    {
+        m_confirmed = std::move(confirmed);
+    }
 
 private:
     StationState &state();
@@ -35,4 +43,5 @@ private:
 
     StationLogic &m_station;
     PrescriptionViews &m_views;
+    std::function<void(const QString &)> m_confirmed;
 };

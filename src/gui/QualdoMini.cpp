@@ -360,6 +360,13 @@ bool QualdoMini::event(QEvent *event)
 
 void QualdoMini::keyPressEvent(QKeyEvent *event)
 {
+    // A 2D scanner sends the group separator as Ctrl+]; not every platform
+    // turns that into character 29.
+    if (event->key() == Qt::Key_BracketRight && event->modifiers().testFlag(Qt::ControlModifier)) {
+        m_station.keyDown(event->key(), QString(QChar(29)));
+        event->accept();
+        return;
+    }
     m_station.keyDown(event->key(), event->text());
     event->accept();
 }

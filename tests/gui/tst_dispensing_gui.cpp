@@ -64,6 +64,7 @@ private slots:
     void substitutionTabWithClicks();
     void gridClickShowsTheLine();
     void keysGoToTheEntry();
+    void packCodeWithCtrlBracket();
     void alertsTabShowsTheRefusedLines();
     void lineEntryDialogModes_data();
     void lineEntryDialogModes();
@@ -189,6 +190,19 @@ void TestDispensingGui::keysGoToTheEntry()
     QCOMPARE(state().Grid1.text(1, 5), QStringLiteral("1"));
     QVERIFY(!child<QWidget>(QStringLiteral("EntDatos"))->isVisible());
     QCOMPARE(child<QTabWidget>(QStringLiteral("SSTab1"))->currentIndex(), 1);
+}
+
+void TestDispensingGui::packCodeWithCtrlBracket()
+{
+    // OMEPRAZOL PENSA 654321 as a 2D scanner types it: batch, Ctrl+], serial.
+    QTest::keyClicks(&window(), QStringLiteral("]d20108470006543214179912311077"));
+    QTest::keyClick(&window(), Qt::Key_BracketRight, Qt::ControlModifier);
+    QCOMPARE(state().EntryBuffer.right(3), QStringLiteral("77") + QChar(29));
+    QTest::keyClicks(&window(), QStringLiteral("21SN-1"));
+    QTest::keyClick(&window(), Qt::Key_Return);
+    QCOMPARE(state().Grid1.text(1, 5), QStringLiteral("1"));
+    QCOMPARE(state().Grid1.text(1, 3), QStringLiteral("654321"));
+    QVERIFY(!child<QWidget>(QStringLiteral("EntDatos"))->isVisible());
 }
 
 void TestDispensingGui::alertsTabShowsTheRefusedLines()

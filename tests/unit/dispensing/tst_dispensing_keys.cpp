@@ -243,7 +243,7 @@ void TestDispensingKeys::saleFaceTakesTheCode_data()
     QTest::addColumn<QString>("entry");
     QTest::addColumn<bool>("taken");
     QTest::newRow("code") << QStringLiteral("712345") << true;
-    QTest::newRow("barcode") << QStringLiteral("8470007123459") << true;
+    QTest::newRow("barcode") << QStringLiteral("8470007123453") << true;
     QTest::newRow("unknown to the sale") << QStringLiteral("712345") << false;
 }
 
@@ -337,12 +337,12 @@ void TestDispensingKeys::barcodeCountsLikeTheCode()
 {
     DispensingFixture f;
     f.showPending(visit());
-    f.scan(QStringLiteral("8470006543215"));
+    f.scan(QStringLiteral("8470006543214"));
     QCOMPARE(f.cell(1, 5), QStringLiteral("1"));
     QCOMPARE(f.cell(1, 3), QStringLiteral("654321"));
     f.scan(QStringLiteral("654321"));
     QCOMPARE(f.cell(1, 5), QStringLiteral("2"));
-    f.scan(QStringLiteral("8470006543215"));
+    f.scan(QStringLiteral("8470006543214"));
     QCOMPARE(f.ui.lastAlert().alerta, QStringLiteral("Demasiados envases"));
 }
 
