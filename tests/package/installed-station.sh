@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The installed station, started the way the desktop menu starts it: the
 # Exec line of its menu entry, in a fresh user's own folder, without --home.
-# Run under xvfb-run by scripts/package-check. SCREENSHOT: where to save what
+# Run on a virtual display by scripts/package-check. SCREENSHOT: where to save what
 # the screen shows.
 SCREENSHOT=$1
 QUALDOMINI=/usr/bin/qualdomini
