@@ -4,6 +4,7 @@
 
 #include <QPointer>
 
+class Catalogue;
 class QualdoMini;
 class ReAlerta;
 class ReConecta;
@@ -16,8 +17,11 @@ class WidgetUi : public Ui
 {
 public:
     void attach(StationLogic &station, QualdoMini &window);
+    // The product data that the own-prices window edits.
+    void setCatalogue(Catalogue *catalogue) { m_catalogue = catalogue; }
 
-    void ReAlerta(const QString &alerta, const QString &titulo, const QString &sustituye, const QString &mensaje) override;
+    void ReAlerta(
+        const QString &alerta, const QString &titulo, const QString &sustituye, const QString &mensaje) override;
     DialogReply ReMasInfo(int dialogMode, const QString &heading, const QString &text) override;
     DialogReply ReMedico(const QString &cn, const QString &nombre) override;
     void ReConecta(bool show) override;
@@ -35,9 +39,11 @@ public:
     DialogReply ReBuscar(const QString &texto, const QStringList &entries) override;
     void loadingNotice(const QString &title, int percent) override;
     DialogReply ReCobrar(const QString &importe) override;
+    void ReMiCatalogo() override;
 
 private:
     StationLogic *m_station = nullptr;
+    Catalogue *m_catalogue = nullptr;
     QPointer<QualdoMini> m_window;
     QPointer<::ReAlerta> m_alerta;
     QPointer<::ReConecta> m_conecta;
