@@ -1,17 +1,17 @@
 #include "WidgetUi.h"
 
-#include "backup/GzipExpander.h"
 #include "QualdoMini.h"
+#include "REconfigurar.h"
 #include "ReAlerta.h"
+#include "ReConecta.h"
 #include "ReBuscar.h"
 #include "ReCobrar.h"
-#include "ReConecta.h"
-#include "REconfigurar.h"
 #include "ReExpandir.h"
 #include "ReMasInfo.h"
 #include "ReMedico.h"
 #include "ReMiCatalogo.h"
 #include "ReSystem.h"
+#include "backup/GzipExpander.h"
 #include "shell/StationLogic.h"
 
 #include <QApplication>
@@ -91,7 +91,8 @@ void WidgetUi::ReExpandir()
     GzipExpander expander;
     BackupExpansion expansion(*m_station, expander);
     ::ReExpandir dialog(expansion, m_station->makerUrl(), m_window);
-    QObject::connect(&dialog, &::ReExpandir::makerLinkClicked, &dialog, [this] { openUrl(m_station->makerUrl()); });
+    QObject::connect(&dialog, &::ReExpandir::makerLinkClicked, &dialog,
+                     [this] { openUrl(m_station->makerUrl()); });
     dialog.exec();
 }
 
