@@ -25,6 +25,36 @@ const QString kTitle = QStringLiteral("QUALDO mini");
 const QByteArray kTimedCode = QByteArrayLiteral("712786");
 constexpr int kProgressStep = 100;
 
+// basicVal(field) > 0, read straight from the bytes: the bonus filter asks
+// it of every entry, and a text per entry would cost more than the scan.
+bool positiveValue(QByteArrayView field)
+{
+    bool signSeen = false;
+    bool negative = false;
+    bool point = false;
+    bool digit = false;
+    for (const char c : field) {
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r')
+            continue;
+        if ((c == '-' || c == '+') && !signSeen && !digit && !point) {
+            signSeen = true;
+            negative = c == '-';
+            continue;
+        }
+        if (c == '.' && !point) {
+            point = true;
+            continue;
+        }
+        if (c < '0' || c > '9')
+            break;
+        digit = true;
+        signSeen = true;
+        if (c != '0')
+            return !negative;
+    }
+    return false;
+}
+
 QString seconds(const QElapsedTimer &timer)
 {
     return QStringLiteral("TIEMPO ") + QString::number(double(timer.elapsed()) / 1000.0, 'f', 2);
@@ -193,7 +223,7 @@ void CatalogueBrowser::fieldFilter()
             if (!progress(i, size, element == 1 ? 0 : 50, 50))
                 return;
             const QByteArrayView field = ByteView::mid(list.line(i), fieldStart - 1, fieldLength);
-            const bool match = positive ? basicVal(QString::fromLatin1(field)) > 0 : field == QByteArrayView(wanted);
+            const bool match = positive ? positiveValue(field) : field == QByteArrayView(wanted);
             if (match)
                 addRecord(list.recordNumber(i));
         }

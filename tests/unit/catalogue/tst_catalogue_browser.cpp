@@ -4,6 +4,7 @@
 #include "catalogue/GroupTree.h"
 #include "catalogue/LabPicker.h"
 #include "catalogue/NameSearch.h"
+#include "core/BasicNumber.h"
 
 #include <QTest>
 
@@ -26,6 +27,7 @@ private slots:
     void text2EnterSetsTheOrderQuantity();
     void fieldFilters_data();
     void fieldFilters();
+    void bonusReadLikeANumber();
     void aStoppedSearchKeepsItsRows();
     void describeTheCurrentRow_data();
     void describeTheCurrentRow();
@@ -259,6 +261,33 @@ void TestCatalogueBrowser::fieldFilters()
     QCOMPARE(b.column(0), codes);
     QVERIFY(b.grid().visible());
     QCOMPARE(b.view.progress.last(), 0);
+}
+
+void TestCatalogueBrowser::bonusReadLikeANumber()
+{
+    Browser b;
+    // Bonus fields read the way every number is read (blanks skipped, a
+    // sign, a point), a product listed when the value is above 0.
+    const char *const bonuses[]
+        = { " 1+ 2", "0 5  ", "-3+01", "  .5 ", "00+00", "+7   ", "ab   ", "0.0+1", "- 2  ", "     " };
+    QByteArray file;
+    QStringList expected;
+    int n = 0;
+    for (const char *bonus : bonuses) {
+        QByteArray line(97, ' ');
+        const QByteArray code = QByteArray::number(200000 + n++);
+        line.replace(0, 6, code);
+        line.replace(92, 5, bonus);
+        file += line + "#\r\n";
+        if (basicVal(QString::fromLatin1(bonus)) > 0)
+            expected.append(QString::fromLatin1(code));
+    }
+    b.station.home.write(QStringLiteral("catalogo/catalogo.txt"), file);
+    b.catalogue.loadCatalogue();
+    b.catalogue.openCatalogueFile();
+    b.browser.Bonific();
+    QCOMPARE(b.column(0), expected);
+    QCOMPARE(expected.size(), 4);
 }
 
 void TestCatalogueBrowser::aStoppedSearchKeepsItsRows()
