@@ -12,6 +12,7 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -78,11 +79,23 @@ void ReCatalogo::build()
         { QStringLiteral("Labor"), [this] { search([this] { m_browser.Labor(); }); } },
         { QStringLiteral("Venta"), [this] { accept(); } },
     };
+    // The buttons that do something here are also at hand from the keyboard.
+    const QHash<QString, QString> keys = {
+        { QStringLiteral("Consul"), QStringLiteral("Alt+C") },
+        { QStringLiteral("Bonific"), QStringLiteral("Alt+B") },
+        { QStringLiteral("GTera"), QStringLiteral("Alt+G") },
+        { QStringLiteral("Labor"), QStringLiteral("Alt+L") },
+        { QStringLiteral("Venta"), QStringLiteral("Alt+V") },
+    };
     for (const auto &[caption, action] : buttons) {
         QAction *button = m_toolbar->addAction(caption);
         button->setObjectName(caption);
-        if (action)
-            connect(button, &QAction::triggered, this, action);
+        if (!action)
+            continue;
+        connect(button, &QAction::triggered, this, action);
+        const QKeySequence key(keys.value(caption));
+        button->setShortcut(key);
+        button->setToolTip(caption + QStringLiteral(" (") + key.toString(QKeySequence::NativeText) + u')');
     }
 
     m_tabs = new QTabBar(this);
@@ -125,8 +138,7 @@ void ReCatalogo::build()
     m_text2->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 16);
     label3->setBuddy(m_text2);
     connect(m_text2, &QLineEdit::returnPressed, this, [this] {
-        m_browser.Text1 = m_text1->text();
-        m_browser.Text2 = m_text2->text();
+        noteFocus();
         m_browser.Text2Enter();
         refresh();
     });
@@ -193,6 +205,10 @@ void ReCatalogo::build()
     layout->addWidget(m_progress);
     layout->addLayout(entry);
     layout->addWidget(m_hiddenFrame);
+
+    // Down from either box goes to the grid, whose cells Ctrl+C copies.
+    m_text1->installEventFilter(this);
+    m_text2->installEventFilter(this);
 
     applyColumnWidths();
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
@@ -266,8 +282,7 @@ void ReCatalogo::search(const std::function<void()> &action)
         return;
     m_searching = true;
     m_stop = false;
-    m_browser.Text1 = m_text1->text();
-    m_browser.Text2 = m_text2->text();
+    noteFocus();
     // While it runs, only Escape counts: nothing else may start a second search.
     const QList<QWidget *> inputs = { m_toolbar, m_tabs, m_text1, m_text2, m_grid, m_menu };
     for (QWidget *w : inputs)
@@ -284,6 +299,17 @@ void ReCatalogo::search(const std::function<void()> &action)
     // activation with it when it closed.
     activateWindow();
     refresh();
+}
+
+bool ReCatalogo::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((watched == m_text1 || watched == m_text2) && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down && m_model->rowCount() > 0) {
+        m_browser.focus = CatalogueBrowser::Focus::Grid;
+        m_grid->setFocus();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void ReCatalogo::keyPressEvent(QKeyEvent *event)
@@ -315,6 +341,18 @@ void ReCatalogo::closeEvent(QCloseEvent *event)
         return;
     }
     QDialog::closeEvent(event);
+}
+
+void ReCatalogo::noteFocus()
+{
+    m_browser.Text1 = m_text1->text();
+    m_browser.Text2 = m_text2->text();
+    if (m_text1->hasFocus())
+        m_browser.focus = CatalogueBrowser::Focus::Text1;
+    else if (m_text2->hasFocus())
+        m_browser.focus = CatalogueBrowser::Focus::Text2;
+    else if (m_grid->hasFocus())
+        m_browser.focus = CatalogueBrowser::Focus::Grid;
 }
 
 void ReCatalogo::currentRowChanged(int row)

@@ -49,6 +49,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void reject() override;
@@ -60,6 +61,8 @@ private:
     void search(const std::function<void()> &action);
     void applyColumnWidths();
     void currentRowChanged(int row);
+    // What the user typed and where the focus is, before an action reads them.
+    void noteFocus();
 
     CatalogueBrowser &m_browser;
     Ui &m_ui;
