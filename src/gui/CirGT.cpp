@@ -68,6 +68,8 @@ CirGT::CirGT(const QStringList &gtp, const QString &label2, QWidget *parent)
 void CirGT::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    activateWindow();
+    m_grid->setFocus();
     // Timer1: the root opens once the window is up.
     if (!m_started) {
         m_started = true;

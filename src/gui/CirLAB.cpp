@@ -57,6 +57,14 @@ CirLAB::CirLAB(const QStringList &lab, const QString &label2, QWidget *parent)
     m_text1->setFocus();
 }
 
+void CirLAB::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // Without a window manager a new window does not take the keyboard.
+    activateWindow();
+    m_text1->setFocus();
+}
+
 void CirLAB::search()
 {
     m_rows = LabPicker::search(m_lab, m_text1->text());

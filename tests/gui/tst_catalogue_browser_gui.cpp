@@ -239,11 +239,12 @@ void TestCatalogueBrowserGui::tabsAndPickers()
         whenModal(QStringLiteral("CirLAB"), [](QWidget *picker) {
             auto *text1 = picker->findChild<QLineEdit *>(QStringLiteral("Text1"));
             auto *list = picker->findChild<QTableWidget *>(QStringLiteral("grid"));
+            QTRY_VERIFY(text1->hasFocus());
             QTest::keyClicks(text1, QStringLiteral("cura"));
             QTest::keyClick(text1, Qt::Key_Return);
             QCOMPARE(list->rowCount(), 1);
             QCOMPARE(list->item(0, 2)->text(), QStringLiteral("Parafarm"));
-            QVERIFY(list->hasFocus());
+            QTRY_VERIFY(list->hasFocus());
             QTest::keyClick(list, Qt::Key_Return);
         });
         clickButton(window, QStringLiteral("Labor"));
