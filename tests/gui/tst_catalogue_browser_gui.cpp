@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -91,6 +92,7 @@ private slots:
     void escapeInTheGroupPickerKeepsTheGrid();
     void laboratoryPickerWithoutMatches();
     void escapeStopsALongSearch();
+    void missingChargesOpenTheOwnPricesWindow();
     void ownPricesWindow();
     void ownPricesEscapeSavesNothing();
 };
@@ -356,6 +358,38 @@ void TestCatalogueBrowserGui::escapeStopsALongSearch()
     });
     station.app.logic().procedures().ReCatalogo();
     QVERIFY(checked);
+}
+
+void TestCatalogueBrowserGui::missingChargesOpenTheOwnPricesWindow()
+{
+    BrowserStation station;
+    QFile::remove(station.home.path() + QStringLiteral("/catalogo/cargos.txt"));
+    bool saved = false;
+    // The load stops at the own-prices window; what it saves is the table.
+    whenModal(QStringLiteral("ReMiCatalogo"), [&](QWidget *window) {
+        auto *grid = window->findChild<QTableWidget *>(QStringLiteral("grid"));
+        QTRY_COMPARE(grid->rowCount(), 3);
+        QCOMPARE(grid->item(0, 1)->text(), QString());
+        grid->setCurrentCell(0, 2);
+        QTest::keyClicks(grid, QStringLiteral("20"));
+        QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("Command1")), Qt::LeftButton);
+        saved = true;
+    });
+    bool checked = false;
+    whenModal(QStringLiteral("ReCatalogo"), [&](QWidget *window) {
+        auto *text1 = window->findChild<QLineEdit *>(QStringLiteral("Text1"));
+        QTest::keyClicks(text1, QStringLiteral("654321"));
+        QTest::keyClick(text1, Qt::Key_Return);
+        // 10.00 x 1.08 / (1 - 20 %), with the margin just saved.
+        auto *grid = window->findChild<QTableView *>(QStringLiteral("grid"));
+        QTRY_COMPARE(column(grid, 9), QStringList({ QStringLiteral("13.50") }));
+        checked = true;
+        clickButton(window, QStringLiteral("Venta"));
+    });
+    station.app.logic().procedures().ReCatalogo();
+    QVERIFY(saved);
+    QVERIFY(checked);
+    QVERIFY(station.home.read(QStringLiteral("catalogo/cargos.txt")).startsWith("5\r\n2\r\n"));
 }
 
 void TestCatalogueBrowserGui::ownPricesWindow()

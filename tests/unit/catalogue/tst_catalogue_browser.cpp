@@ -38,6 +38,7 @@ private slots:
     void consulOpensTheProductPage();
     void acceptedOnTheFramePage();
     void hiddenFrameTimesWithoutChangingData();
+    void closingOpensTheProductFilesAgain();
     void groupTreeOneLevelPerStep();
     void groupTreeCurrentRow();
     void labPicker_data();
@@ -459,6 +460,19 @@ void TestCatalogueBrowser::hiddenFrameTimesWithoutChangingData()
     QVERIFY(b.ui().messages.at(1).endsWith(QStringLiteral("(712786 registro 6)")));
     QCOMPARE(b.station.home.read(QStringLiteral("catalogo/catalogo.txt")), before);
     QCOMPARE(b.grid().rows(), 1);
+}
+
+void TestCatalogueBrowser::closingOpensTheProductFilesAgain()
+{
+    Browser b;
+    QVERIFY(b.catalogue.productFiles().catalogueIsOpen());
+    // In a mode that opens no product files, file 25 stops being the catalogue.
+    b.station.state().StationMode = 9;
+    b.browser.close();
+    QVERIFY(!b.catalogue.productFiles().catalogueIsOpen());
+    b.station.state().StationMode = 4;
+    b.browser.close();
+    QVERIFY(b.catalogue.productFiles().catalogueIsOpen());
 }
 
 void TestCatalogueBrowser::groupTreeOneLevelPerStep()
