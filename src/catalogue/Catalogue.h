@@ -35,6 +35,8 @@ public:
     CatalogueTypes &types() { return m_types; }
     // The record buffer that ReadCatalogueRecord fills and EffectivePrice prices.
     CatalogueRecord &record() { return m_record; }
+    // The extranet password for this session, when no keyring keeps it.
+    QString &extranetPassword() { return m_extranetPassword; }
 
     // Record number of the first entry of the code, 0 when there is none or
     // the code is not 6 characters long. Codes whose first digit is above 5
@@ -107,4 +109,5 @@ private:
     CatalogueTypes m_types;
     CatalogueRecord m_record;
     ProductFiles m_files;
+    QString m_extranetPassword;
 };

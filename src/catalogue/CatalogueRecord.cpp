@@ -30,7 +30,14 @@ QByteArrayView CatalogueRecord::field(int position, int width) const
 
 QString CatalogueRecord::text(int position, int width) const
 {
-    return TextCodec::fromCp1252(field(position, width));
+    const QByteArrayView bytes = field(position, width);
+    // Codes, prices and most names are plain ASCII, the same in every code
+    // page; the converter is only worth its cost for the others.
+    for (const char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return TextCodec::fromCp1252(bytes);
+    }
+    return QString::fromLatin1(bytes);
 }
 
 void CatalogueRecord::setField(int position, int width, QByteArrayView value)

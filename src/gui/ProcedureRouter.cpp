@@ -1,12 +1,16 @@
 #include "ProcedureRouter.h"
 
 #include "catalogue/Catalogue.h"
+#include "catalogue/CatalogueBrowser.h"
 #include "catalogue/CatalogueProcedures.h"
 #include "dispensing/DispensingProcedures.h"
 #include "recas/RecasProcedures.h"
+#include "ReCatalogo.h"
 #include "sales/SaleProcedures.h"
 #include "shell/StationLogic.h"
 #include "shell/Ui.h"
+
+#include <QApplication>
 
 ProcedureRouter::ProcedureRouter() = default;
 ProcedureRouter::~ProcedureRouter() = default;
@@ -185,12 +189,12 @@ QString ProcedureRouter::buscarnombre(const QString &text)
 
 void ProcedureRouter::ReCatalogo()
 {
-    // Until the catalogue browser arrives, catalogue-only mode still loads
-    // the catalogue so that codes can be looked up in it.
     if (!m_catalogueProcedures)
         return;
-    m_catalogueProcedures->LeerCatalogo();
-    m_catalogue->openCatalogueFile();
+    CatalogueBrowser browser(*m_station, *m_catalogue, *m_catalogueProcedures);
+    ::ReCatalogo window(browser, m_station->ui(), QApplication::activeWindow());
+    window.exec();
+    browser.close();
 }
 
 void ProcedureRouter::Option20()

@@ -16,6 +16,7 @@ StationApp::StationApp(const StationPaths &paths)
     m_window = std::make_unique<QualdoMini>(*m_logic);
     m_ui.attach(*m_logic, *m_window);
     m_procedures.attach(*m_logic);
+    m_ui.setCatalogue(&m_procedures.catalogue());
 }
 
 StationApp::~StationApp()

@@ -10,6 +10,7 @@
 #include "ReExportar.h"
 #include "ReMasInfo.h"
 #include "ReMedico.h"
+#include "ReMiCatalogo.h"
 #include "ReSystem.h"
 #include "ReTickets.h"
 #include "backup/GzipExpander.h"
@@ -193,5 +194,13 @@ void WidgetUi::ReTickets(bool ordersOnly)
 void WidgetUi::ReExportar()
 {
     ::ReExportar dialog(*m_station, m_window);
+    dialog.exec();
+}
+
+void WidgetUi::ReMiCatalogo()
+{
+    if (!m_catalogue)
+        return;
+    ::ReMiCatalogo dialog(*m_catalogue, m_station->secrets(), QApplication::activeWindow());
     dialog.exec();
 }

@@ -4,6 +4,7 @@
 
 #include <QPointer>
 
+class Catalogue;
 class QualdoMini;
 class ReAlerta;
 class ReConecta;
@@ -16,6 +17,8 @@ class WidgetUi : public Ui
 {
 public:
     void attach(StationLogic &station, QualdoMini &window);
+    // The product data that the own-prices window edits.
+    void setCatalogue(Catalogue *catalogue) { m_catalogue = catalogue; }
 
     void ReAlerta(const QString &alerta, const QString &titulo, const QString &sustituye, const QString &mensaje) override;
     DialogReply ReMasInfo(int dialogMode, const QString &heading, const QString &text) override;
@@ -37,9 +40,11 @@ public:
     DialogReply ReCobrar(const QString &importe) override;
     void ReTickets(bool ordersOnly) override;
     void ReExportar() override;
+    void ReMiCatalogo() override;
 
 private:
     StationLogic *m_station = nullptr;
+    Catalogue *m_catalogue = nullptr;
     QPointer<QualdoMini> m_window;
     QPointer<::ReAlerta> m_alerta;
     QPointer<::ReConecta> m_conecta;

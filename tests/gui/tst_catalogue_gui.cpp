@@ -1,11 +1,13 @@
 #include "catalogue/NameSearch.h"
 #include "gui/ReBuscar.h"
+#include "gui/ReCatalogo.h"
 #include "gui/StationApp.h"
 #include "ProductFilesFixture.h"
 #include "shell/StationLogic.h"
 #include "shell/StationProcedures.h"
 #include "TempHome.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -175,6 +177,13 @@ void TestCatalogueGui::catalogueOnlyModeLoadsTheCatalogue()
     app.logic().create(QString());
     app.logic().state().StationMode = 4;
     app.logic().procedures().OpenProductFiles();
+    // The browser loads the catalogue once it is up; "Venta" goes back to the sale.
+    QTimer::singleShot(0, [] {
+        QTRY_VERIFY(qobject_cast<ReCatalogo *>(QApplication::activeModalWidget()));
+        auto *browser = qobject_cast<ReCatalogo *>(QApplication::activeModalWidget());
+        QTRY_VERIFY(browser->isLoaded());
+        browser->findChild<QAction *>(QStringLiteral("Venta"))->trigger();
+    });
     app.logic().procedures().ReCatalogo();
     // The loading notice has come and gone; the catalogue is there for names.
     const auto noticeShown = [] {
