@@ -45,6 +45,9 @@ wait_until 10 test -s "$home/Datos/VenDido" || fail "el cobro no escribió VenDi
 wait_until 10 dialog_gone || fail "la ventana de cobro no se cerró"
 after=$(date +%s)
 
+# Emptying VenTmp is the charge's last step: wait for it before reading the files.
+ventmp_emptied() { [ -f "$home/Datos/VenTmp" ] && [ ! -s "$home/Datos/VenTmp" ]; }
+wait_until 10 ventmp_emptied || fail "VenTmp debería quedar vacío"
 ticket="$home/Datos/tickets/$day.tk"
 [ -f "$ticket" ] || fail "no se creó el archivo de tickets del día $day.tk"
 # The time of the sale is the only field the test cannot know beforehand:
