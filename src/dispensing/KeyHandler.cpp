@@ -78,7 +78,10 @@ void KeyHandler::keyPress(int key, const QString &text)
             endOfKey(false);
             return;
         }
-        if (escape && s.Grid1.rows() > 1 && m_station.procedures().saleKey(Qt::Key_Escape, QString())) {
+        // Escape clears a half-typed entry first; only an empty entry lets it
+        // take the last line away.
+        if (escape && s.EntryBuffer.isEmpty() && s.Grid1.rows() > 1
+            && m_station.procedures().saleKey(Qt::Key_Escape, QString())) {
             endOfKey(false);
             return;
         }
@@ -142,6 +145,13 @@ void KeyHandler::decide(bool underscore)
             = PatientIdentifier::header(entry, s.PatientName, Clock::shortDateText());
         s.EntryBuffer.clear();
         showEntry();
+        // Whatever the service answers, nothing of the previous patient may
+        // stay on screen under this one's CIP.
+        s.clearPatientScreen();
+        s.Grid1.setRows(1);
+        s.Grid1.setVisible(false);
+        s.control(QStringLiteral("veo")).text.clear();
+        s.control(QStringLiteral("veo2")).text.clear();
         s.SSTab1 = 0;
         m_station.procedures().Option1();
         return;

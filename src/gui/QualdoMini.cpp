@@ -1,5 +1,7 @@
 #include "QualdoMini.h"
 
+#include "ColumnFit.h"
+#include "ElidedLabel.h"
 #include "GridModel.h"
 #include "Pictures.h"
 #include "shell/GridTable.h"
@@ -20,8 +22,9 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QTabWidget>
+#include <QStyle>
 #include <QTableView>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -33,6 +36,24 @@ QFrame *addFrame(const QString &name, QWidget *parent)
     frame->setObjectName(name);
     return frame;
 }
+
+// Labels whose text comes from outside (a patient's header, a scanner gone
+// wrong) are cut to the window, never the other way round.
+QLabel *addElidedLabel(const QString &name, Qt::TextElideMode mode, QWidget *parent)
+{
+    auto *label = new ElidedLabel(mode, parent);
+    label->setObjectName(name);
+    return label;
+}
+
+// A description column shares the room the other columns leave.
+bool isDescription(const QString &header)
+{
+    return header.trimmed().startsWith(QStringLiteral("Descrip"));
+}
+
+// Characters a description keeps on the narrowest window.
+constexpr int kDescriptionCharacters = 14;
 
 } // namespace
 
@@ -87,10 +108,14 @@ void QualdoMini::buildMenus()
     }
 
     static const char16_t *const kAcc[] = {
-        u"Receta: dispensaciones pendientes",          u"Imprimir Nota para preparar medicamentos",
-        u"Confimar los medicamentos dispensados ahora", u"Consultar dispensaciones realizadas",
-        u"Anular dispensaciones realizadas",            u"Consular anulaciones realizadas",
-        u"Enviar Alerta al médico",                     u"Ventas",
+        u"Receta: dispensaciones pendientes",
+        u"Imprimir Nota para preparar medicamentos",
+        u"Confimar los medicamentos dispensados ahora",
+        u"Consultar dispensaciones realizadas",
+        u"Anular dispensaciones realizadas",
+        u"Consular anulaciones realizadas",
+        u"Enviar Alerta al médico",
+        u"Ventas",
     };
     QMenu *accion = bar->addMenu(QStringLiteral("Acción"));
     accion->setObjectName(QStringLiteral("accion"));
@@ -148,7 +173,7 @@ void QualdoMini::buildCentre()
 
     auto *header = new QHBoxLayout;
     QLabel *image2 = addLabel(QStringLiteral("Image2"), centre);
-    QLabel *cipx = addLabel(QStringLiteral("CIPX"), centre);
+    QLabel *cipx = addElidedLabel(QStringLiteral("CIPX"), Qt::ElideRight, centre);
     QFont big = cipx->font();
     big.setPointSizeF(big.pointSizeF() * 1.4);
     big.setBold(true);
@@ -158,15 +183,17 @@ void QualdoMini::buildCentre()
     layout->addLayout(header);
 
     auto *titles = new QHBoxLayout;
-    titles->addWidget(addLabel(QStringLiteral("veo"), centre), 1);
-    titles->addWidget(addLabel(QStringLiteral("veo2"), centre));
+    titles->addWidget(addElidedLabel(QStringLiteral("veo"), Qt::ElideRight, centre), 2);
+    titles->addWidget(addElidedLabel(QStringLiteral("veo2"), Qt::ElideRight, centre), 1);
     layout->addLayout(titles);
 
     // The entry frame shows what is being typed or read.
     QFrame *entDatos = addFrame(QStringLiteral("EntDatos"), centre);
     entDatos->setFrameShape(QFrame::Box);
     auto *entLayout = new QHBoxLayout(entDatos);
-    QLabel *entry = addLabel(QStringLiteral("Label2"), entDatos);
+    // The end of what is being typed is what matters: a long entry loses its
+    // start.
+    QLabel *entry = addElidedLabel(QStringLiteral("Label2"), Qt::ElideLeft, entDatos);
     entry->setFont(big);
     entLayout->addWidget(entry);
     layout->addWidget(entDatos);
@@ -462,6 +489,8 @@ void QualdoMini::buildAlertsTab()
     m_grid2->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid2->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid2->setWordWrap(false);
+    m_grid2->viewport()->installEventFilter(this);
     layout->addWidget(m_grid2, 1);
     m_ssTab1->addTab(alerts, QStringLiteral("&Alertas"));
 }
@@ -491,27 +520,48 @@ double QualdoMini::pixelsPerTwip(const QWidget *view)
 
 bool QualdoMini::eventFilter(QObject *watched, QEvent *event)
 {
-    // The views scale their columns to the grid's width as it stands.
-    if (watched == m_grid1->viewport() && event->type() == QEvent::Resize) {
-        const int pixels = static_cast<QResizeEvent *>(event)->size().width();
-        const int twips = qRound(pixels / pixelsPerTwip(m_grid1));
-        if (twips > 0)
-            m_station.state().Grid1Width = twips;
+    // The views scale their columns to the grid's width as it stands, and the
+    // columns follow the window as it is resized.
+    if (event->type() == QEvent::Resize) {
+        if (watched == m_grid1->viewport()) {
+            const int pixels = static_cast<QResizeEvent *>(event)->size().width();
+            const int twips = qRound(pixels / pixelsPerTwip(m_grid1));
+            if (twips > 0)
+                m_station.state().Grid1Width = twips;
+            applyColumnWidths(m_grid1, m_station.state().Grid1);
+        } else if (watched == m_grid2->viewport()) {
+            applyColumnWidths(m_grid2, m_station.state().Grid2);
+        }
     }
     return QMainWindow::eventFilter(watched, event);
 }
 
 void QualdoMini::applyColumnWidths(QTableView *view, const GridTable &table)
 {
-    const double scale = pixelsPerTwip(view);
+    // A grid that no view has laid out yet keeps the toolkit's widths.
+    if (table.columnWidth(0) < 0)
+        return;
+    const QFontMetrics cells = view->fontMetrics();
+    const QFontMetrics headers = view->horizontalHeader()->fontMetrics();
+    const int headerMargin = 2 * view->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, view) + 8;
+    QList<ColumnFit::Column> columns(table.columns());
     for (int c = 0; c < table.columns(); ++c) {
-        const int width = table.columnWidth(c);
-        if (width < 0)
-            continue;
-        const bool hidden = width <= 2;
-        view->setColumnHidden(c, hidden);
-        if (!hidden)
-            view->setColumnWidth(c, qMax(1, qRound(width * scale)));
+        ColumnFit::Column &column = columns[c];
+        column.twips = table.columnWidth(c);
+        const QString header = table.text(0, c);
+        column.takesTheRest = isDescription(header);
+        column.minimum
+            = qMax(view->horizontalHeader()->minimumSectionSize(), headers.horizontalAdvance(header) + headerMargin);
+        if (column.takesTheRest)
+            column.minimum = qMax(column.minimum, cells.averageCharWidth() * kDescriptionCharacters);
+    }
+    const QList<int> widths = ColumnFit::fit(columns, pixelsPerTwip(view), view->viewport()->width());
+    for (int c = 0; c < table.columns(); ++c) {
+        const bool hidden = widths.at(c) < 0;
+        if (view->isColumnHidden(c) != hidden)
+            view->setColumnHidden(c, hidden);
+        if (!hidden && view->columnWidth(c) != widths.at(c))
+            view->setColumnWidth(c, widths.at(c));
     }
 }
 

@@ -48,7 +48,8 @@ private:
     void buildAlertsTab();
     void connectGrid1();
     void refreshDispensing();
-    // Column widths come in twips; 2 or less hides a column.
+    // Column widths come in twips; 2 or less hides a column. Every column
+    // shows its header, the descriptions take the rest of the row.
     void applyColumnWidths(QTableView *view, const GridTable &table);
     static double pixelsPerTwip(const QWidget *view);
 

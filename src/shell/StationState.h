@@ -116,6 +116,10 @@ public:
     void fillReasonCodes();
     // List4(1) gets the label and List4(0) the code of each substitution reason.
     void fillSubstitutionReasonLists();
+    // Forgets what the screen shows of the last patient: the regime picture,
+    // the line in "&Información", the prescriptions and packs of
+    // "&Sustituciones" and the refused lines of "&Alertas".
+    void clearPatientScreen();
 
 private:
     QHash<QString, ControlState> m_controls;

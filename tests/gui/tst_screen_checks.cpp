@@ -1,0 +1,334 @@
+#include "../unit/sales/SaleFixture.h"
+#include "gui/ElidedLabel.h"
+#include "gui/QualdoMini.h"
+#include "gui/StationApp.h"
+#include "ModalHelper.h"
+#include "PendingAnswer.h"
+
+#include <QAbstractScrollArea>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QStyle>
+#include <QTableView>
+#include <QTest>
+
+// What the pharmacist sees on the main window at the screen sizes of the
+// pharmacies: every header and description readable, nothing of another sale
+// or patient, nothing outside the window.
+class TestScreenChecks : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void saleIsReadable_data();
+    void saleIsReadable();
+    void pendingViewIsReadable_data();
+    void pendingViewIsReadable();
+    void totalBelongsToTheSaleOnScreen();
+    void longEntryKeepsTheWindowSize();
+    void escapeClearsAHalfTypedEntryFirst();
+    void nothingOfThePreviousPatientStays();
+
+private:
+    QualdoMini &window() { return m_app->window(); }
+    StationState &state() { return m_app->logic().state(); }
+    QTableView *grid() { return window().findChild<QTableView *>(QStringLiteral("Grid1")); }
+    void showAt(const QSize &size);
+    void startSale();
+    void type(const QString &text, bool enter = true);
+    void sellThreeLines();
+    void showPendingView(int lines);
+
+    std::unique_ptr<TempHome> m_home;
+    std::unique_ptr<StationApp> m_app;
+};
+
+namespace {
+
+// Characters of a description that must show however narrow the window.
+constexpr int kFewCharacters = 12;
+
+// Products with names as long as the product files hold them (30).
+ProductFilesFixture::ProductSet longNames()
+{
+    ProductFilesFixture::ProductSet set;
+    auto add = [&set](const QString &code, const QString &name, const QString &pvp) {
+        set.add(SaleProducts::make(code, name, pvp), code.left(5).toLongLong());
+    };
+    add(QStringLiteral("700010"), QStringLiteral("OMEPRAZOL CINFA 20 MG 28 CAPS"), QStringLiteral("2.50"));
+    add(QStringLiteral("700020"), QStringLiteral("IBUPROFENO NORMON 600MG 40 COM"), QStringLiteral("1.97"));
+    add(QStringLiteral("700030"), QStringLiteral("PARACETAMOL KERN 1 G 40 COMPRI"), QStringLiteral("2.21"));
+    return set;
+}
+
+// How many characters of text a column of this width shows before "…".
+int shownCharacters(const QTableView *view, int column, const QString &text)
+{
+    const int margin = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+    const QString shown = view->fontMetrics().elidedText(text, Qt::ElideRight, view->columnWidth(column) - margin);
+    return shown == text ? int(text.size()) : int(shown.size()) - 1;
+}
+
+void checkGrid(const QTableView *view, const QList<int> &descriptions)
+{
+    const QAbstractItemModel *model = view->model();
+    const QFontMetrics headerMetrics = view->horizontalHeader()->fontMetrics();
+    const int headerMargin = 2 * view->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, view);
+    int visible = 0;
+    for (int c = 0; c < model->columnCount(); ++c) {
+        if (view->isColumnHidden(c))
+            continue;
+        ++visible;
+        const QString header = model->headerData(c, Qt::Horizontal).toString();
+        QVERIFY2(view->columnWidth(c) >= headerMetrics.horizontalAdvance(header) + headerMargin,
+            qPrintable(QStringLiteral("header \"%1\" is cut: %2 px").arg(header).arg(view->columnWidth(c))));
+        for (int r = 0; r < model->rowCount(); ++r) {
+            const QString text = model->index(r, c).data().toString();
+            const int needed = descriptions.contains(c) ? qMin(int(text.size()), kFewCharacters) : int(text.size());
+            QVERIFY2(shownCharacters(view, c, text) >= needed,
+                qPrintable(QStringLiteral("\"%1\" shows %2 characters in %3 px")
+                               .arg(text)
+                               .arg(shownCharacters(view, c, text))
+                               .arg(view->columnWidth(c))));
+        }
+    }
+    QVERIFY(visible >= 5);
+    // The row fills the grid and does not run past it.
+    const int used = view->horizontalHeader()->length();
+    QVERIFY2(used <= view->viewport()->width() + 1,
+        qPrintable(QStringLiteral("%1 px of columns in %2 px").arg(used).arg(view->viewport()->width())));
+}
+
+void checkNothingOverflows(QWidget *window, const QSize &size)
+{
+    QCOMPARE(window->size(), size);
+    const QRect inside = window->rect();
+    const QList<QWidget *> widgets = window->findChildren<QWidget *>();
+    for (QWidget *widget : widgets) {
+        if (!widget->isVisible() || widget->isWindow())
+            continue;
+        // What scrolls inside a grid or list is the grid's business.
+        bool scrolled = false;
+        for (QWidget *p = widget->parentWidget(); p && p != window; p = p->parentWidget())
+            scrolled = scrolled || qobject_cast<QAbstractScrollArea *>(p);
+        if (scrolled)
+            continue;
+        const QRect where(widget->mapTo(window, QPoint(0, 0)), widget->size());
+        QVERIFY2(inside.contains(where),
+            qPrintable(QStringLiteral("%1 (%2) at %3,%4 %5x%6 leaves the window")
+                           .arg(widget->objectName(), QString::fromLatin1(widget->metaObject()->className()))
+                           .arg(where.x())
+                           .arg(where.y())
+                           .arg(where.width())
+                           .arg(where.height())));
+    }
+    for (const char *name : { "CIPX", "Label2", "veo" }) {
+        auto *label = window->findChild<ElidedLabel *>(QLatin1String(name));
+        QVERIFY(label);
+        if (label->isVisible())
+            QVERIFY(label->width() <= size.width());
+    }
+}
+
+} // namespace
+
+void TestScreenChecks::init()
+{
+    m_home = std::make_unique<TempHome>();
+    longNames().writeLive(*m_home);
+    m_home->write(QStringLiteral("TestVent"), "1");
+    m_app = std::make_unique<StationApp>(m_home->paths());
+    m_app->start(QString());
+    QVERIFY(QTest::qWaitForWindowExposed(&window()));
+    QTRY_COMPARE(state().StationMode, 1);
+}
+
+void TestScreenChecks::cleanup()
+{
+    m_app.reset();
+    m_home.reset();
+}
+
+void TestScreenChecks::showAt(const QSize &size)
+{
+    window().showNormal();
+    window().resize(size);
+    QTRY_COMPARE(window().size(), size);
+    QTest::qWait(20);
+    window().refreshFromState();
+}
+
+void TestScreenChecks::startSale()
+{
+    state().StationMode = 2;
+    m_app->logic().acc(7);
+    window().refreshFromState();
+}
+
+void TestScreenChecks::type(const QString &text, bool enter)
+{
+    QTest::keyClicks(&window(), text);
+    if (enter)
+        QTest::keyClick(&window(), Qt::Key_Return);
+}
+
+void TestScreenChecks::sellThreeLines()
+{
+    type(QStringLiteral("700010"));
+    type(QStringLiteral("700020"));
+    type(QStringLiteral("700030"));
+    QTest::keyClick(&window(), Qt::Key_F1);
+    QCOMPARE(state().Grid1.rows(), 4);
+}
+
+void TestScreenChecks::showPendingView(int lines)
+{
+    static const char16_t *const kNames[] = { u"OMEPRAZOL CINFA 20 MG CAPSULAS DURAS GASTRORRESISTENTES EFG",
+        u"IBUPROFENO NORMON 600 MG COMPRIMIDOS RECUBIERTOS CON PELICULA EFG", u"SINTROM 4 MG COMPRIMIDOS",
+        u"PARACETAMOL KERN PHARMA 1 G COMPRIMIDOS EFG", u"ATORVASTATINA CINFA 20 MG COMPRIMIDOS RECUBIERTOS EFG" };
+    state().CurrentCip = QStringLiteral("GAMA550318512345");
+    PendingAnswer::Rows rows = PendingAnswer::header(QStringLiteral("REG_PACIENTE_1"));
+    for (int i = 0; i < lines; ++i) {
+        PendingAnswer::addLine(rows, QString::number(654321 + i), QString::fromUtf16(kNames[i % 5]),
+            QString::number(1 + i % 3), QStringLiteral("1 cada 8 horas"));
+    }
+    PendingAnswer::set(state(), rows);
+    m_app->logic().procedures().Option11();
+    window().refreshFromState();
+}
+
+void TestScreenChecks::saleIsReadable_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("1024x768") << QSize(1024, 768);
+    QTest::newRow("1366x768") << QSize(1366, 768);
+}
+
+void TestScreenChecks::saleIsReadable()
+{
+    QFETCH(QSize, size);
+    showAt(size);
+    startSale();
+    sellThreeLines();
+    window().refreshFromState();
+    QCOMPARE(grid()->model()->rowCount(), 3);
+    checkGrid(grid(), { 1 });
+    checkNothingOverflows(&window(), size);
+
+    // The columns follow the window when it is resized.
+    const QSize other = size.width() > 1100 ? QSize(1024, 768) : QSize(1366, 768);
+    showAt(other);
+    checkGrid(grid(), { 1 });
+    checkNothingOverflows(&window(), other);
+}
+
+void TestScreenChecks::pendingViewIsReadable_data()
+{
+    saleIsReadable_data();
+}
+
+void TestScreenChecks::pendingViewIsReadable()
+{
+    QFETCH(QSize, size);
+    showAt(size);
+    showPendingView(5);
+    QCOMPARE(grid()->model()->rowCount(), 5);
+    checkGrid(grid(), { 1, 4 });
+    checkNothingOverflows(&window(), size);
+}
+
+void TestScreenChecks::totalBelongsToTheSaleOnScreen()
+{
+    showAt(QSize(1024, 768));
+    startSale();
+    sellThreeLines();
+    onNextModal([](QWidget *modal) {
+        QTest::keyClick(modal->findChild<QLineEdit *>(QStringLiteral("Text1")), Qt::Key_Return);
+    });
+    QTest::keyClick(&window(), Qt::Key_F10);
+    auto *totales = window().findChild<QLabel *>(QStringLiteral("Totales"));
+    // The charged sale's total stays while nothing else is on screen...
+    QCOMPARE(totales->text(), QStringLiteral("6.68"));
+    QCOMPARE(grid()->model()->rowCount(), 0);
+
+    // ...and goes with the first line of the next one.
+    type(QStringLiteral("700020"));
+    QCOMPARE(grid()->model()->rowCount(), 1);
+    QCOMPARE(totales->text(), QString());
+    QTest::keyClick(&window(), Qt::Key_F1);
+    QCOMPARE(totales->text(), QString());
+}
+
+void TestScreenChecks::longEntryKeepsTheWindowSize()
+{
+    const QSize size(1024, 768);
+    showAt(size);
+    startSale();
+    // A scanner gone wrong: the entry shows its end, the window keeps its size.
+    const QString junk = QString(200, u'7') + QStringLiteral("XYZ");
+    type(junk, false);
+    window().refreshFromState();
+    QTest::qWait(20);
+    auto *entry = window().findChild<ElidedLabel *>(QStringLiteral("Label2"));
+    QCOMPARE(entry->text(), junk);
+    QVERIFY(entry->isVisible());
+    QVERIFY(entry->shownText().endsWith(QStringLiteral("XYZ")));
+    QVERIFY(entry->shownText().startsWith(QStringLiteral("…")));
+    checkNothingOverflows(&window(), size);
+    QVERIFY(window().minimumSizeHint().width() <= size.width());
+}
+
+void TestScreenChecks::escapeClearsAHalfTypedEntryFirst()
+{
+    startSale();
+    type(QStringLiteral("700010"));
+    type(QStringLiteral("700020"));
+    type(QStringLiteral("70"), false);
+    QTest::keyClick(&window(), Qt::Key_Escape);
+    // The entry goes, the lines stay.
+    QCOMPARE(state().EntryBuffer, QString());
+    QCOMPARE(window().findChild<QLabel *>(QStringLiteral("Label2"))->text(), QString());
+    QCOMPARE(state().Grid1.rows(), 3);
+    // With nothing typed, Escape takes the last line away as before.
+    QTest::keyClick(&window(), Qt::Key_Escape);
+    QCOMPARE(state().Grid1.rows(), 2);
+    QCOMPARE(state().Grid1.text(1, 0), QStringLiteral("700010"));
+}
+
+void TestScreenChecks::nothingOfThePreviousPatientStays()
+{
+    showPendingView(3);
+    auto *image2 = window().findChild<QLabel *>(QStringLiteral("Image2"));
+    auto *prescriptions = window().findChild<QListWidget *>(QStringLiteral("List2(1)"));
+    QVERIFY(!image2->pixmap().isNull());
+    QCOMPARE(prescriptions->count(), 3);
+
+    // Another CIP typed: the service is not there, the old patient's badge,
+    // lines and prescriptions must not stand under the new CIP.
+    onNextModal([](QWidget *modal) { QTest::keyClick(modal, Qt::Key_Escape); }, 400);
+    type(QStringLiteral("BBBB550318512345"));
+    QApplication::processEvents();
+    window().refreshFromState();
+    QVERIFY(image2->pixmap().isNull());
+    QCOMPARE(prescriptions->count(), 0);
+    QCOMPARE(grid()->model()->rowCount(), 0);
+
+    // The sale shows no prescriptions of anyone, and F11 shows it works.
+    showPendingView(3);
+    startSale();
+    QCOMPARE(prescriptions->count(), 0);
+    QVERIFY(image2->pixmap().isNull());
+    type(QStringLiteral("700010"));
+    window().refreshFromState();
+    auto *f11 = window().findChild<QAction *>(QStringLiteral("Toolbar1(21)"));
+    QVERIFY(f11->isVisible());
+    QVERIFY(f11->isEnabled());
+}
+
+QTEST_MAIN(TestScreenChecks)
+#include "tst_screen_checks.moc"
