@@ -22,6 +22,15 @@ bool isEscape(int key, QChar c)
     return key == Qt::Key_Escape || c == QChar(27);
 }
 
+bool isDigits(const QString &text)
+{
+    for (const QChar c : text) {
+        if (!c.isDigit())
+            return false;
+    }
+    return true;
+}
+
 bool isBackspace(int key, QChar c)
 {
     return key == Qt::Key_Backspace || c == QChar(8);
@@ -70,6 +79,7 @@ void KeyHandler::keyPress(int key, const QString &text)
     // Shift, arrows and the like carry no character.
     if (text.isEmpty() && !enter && !escape && !backspace)
         return;
+    s.hint(QString());
 
     if (!s.SaleMode.isEmpty()) {
         const bool lineSelected = s.Grid1.row() > 0;
@@ -119,8 +129,13 @@ void KeyHandler::decide(bool underscore)
     bool fromCard = false;
     const qsizetype length = entry.size();
     if ((length != 6 && length != 13 && length != 16) || underscore) {
-        if (length < 84)
+        if (length < 84) {
+            if (!underscore && length > 0 && length < 16 && isDigits(entry)) {
+                s.hint(QStringLiteral("El código nacional tiene 6 cifras (13 el código de barras): «") + entry
+                    + QStringLiteral("» tiene ") + QString::number(length));
+            }
             return;
+        }
         s.PatientName.clear();
         if (const auto track = PatientIdentifier::readTrack(entry, s.SwapYZ == u"1")) {
             s.PatientName = track->name;

@@ -179,6 +179,8 @@ void ResultProcessing::moveOn(bool refused)
     }
     if (refused)
         return;
+    if (s.OperationNumber == 3 && !s.BillingDocument.isEmpty())
+        s.hint(QStringLiteral("Dispensación confirmada: documento ") + s.BillingDocument);
     if (s.StationMode == 1) {
         m_station.handOff().write(u'2');
         s.CurrentCip.clear();

@@ -185,6 +185,13 @@ void QualdoMini::buildCentre()
     auto *titles = new QHBoxLayout;
     titles->addWidget(addElidedLabel(QStringLiteral("veo"), Qt::ElideRight, centre), 2);
     titles->addWidget(addElidedLabel(QStringLiteral("veo2"), Qt::ElideRight, centre), 1);
+    QLabel *aviso = addElidedLabel(QStringLiteral("Aviso"), Qt::ElideRight, centre);
+    QFont boldHint = aviso->font();
+    boldHint.setBold(true);
+    aviso->setFont(boldHint);
+    aviso->setStyleSheet(QStringLiteral("color: #a00000;"));
+    aviso->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    titles->addWidget(aviso, 3);
     layout->addLayout(titles);
 
     // The entry frame shows what is being typed or read.
@@ -373,7 +380,10 @@ bool QualdoMini::event(QEvent *event)
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
-            keyPressEvent(key);
+            // On "&Sustituciones" Tab walks the three choices and "Sustituir";
+            // elsewhere it is one of the station's keys.
+            if (!substitutionFocus(nullptr, key->key() == Qt::Key_Backtab))
+                keyPressEvent(key);
             return true;
         }
     }
@@ -445,6 +455,11 @@ void QualdoMini::buildSubstitutionsTab()
     reasonLayout->addWidget(reasonText);
     auto *command3 = new QPushButton(QStringLiteral("Sustituir"), frame6);
     command3->setObjectName(QStringLiteral("Command3"));
+    // The button keeps its place while hidden, so that the lists do not
+    // jump under the pharmacist's eyes when it appears.
+    QSizePolicy keepsItsPlace = command3->sizePolicy();
+    keepsItsPlace.setRetainSizeWhenHidden(true);
+    command3->setSizePolicy(keepsItsPlace);
     command3->hide();
     reasonLayout->addWidget(command3);
     columns->addWidget(frame6, 1);
@@ -455,6 +470,8 @@ void QualdoMini::buildSubstitutionsTab()
     StationState &state = m_station.state();
     auto onClick = [this](const QString &name, ListBox &box, const std::function<void()> &handler) {
         QListWidget *list = m_lists.value(name);
+        m_substitutionChoices.append({ list, &box, handler });
+        list->installEventFilter(this);
         connect(list, &QListWidget::itemClicked, this, [this, list, &box, handler](QListWidgetItem *) {
             const QList<QListWidgetItem *> selected = list->selectedItems();
             box.setListIndex(selected.isEmpty() ? -1 : list->row(selected.first()));
@@ -465,6 +482,8 @@ void QualdoMini::buildSubstitutionsTab()
     onClick(QStringLiteral("List2(1)"), state.List2[1], [this] { m_station.procedures().List2Click(1); });
     onClick(QStringLiteral("List2(2)"), state.List2[2], [this] { m_station.procedures().List2Click(2); });
     onClick(QStringLiteral("List4(1)"), state.List4[1], [this] { m_station.procedures().List4Click(1); });
+    command3->installEventFilter(this);
+    m_command3 = command3;
     connect(command3, &QPushButton::clicked, this, [this] {
         m_station.procedures().Command3Click();
         refreshFromState();
@@ -518,8 +537,106 @@ double QualdoMini::pixelsPerTwip(const QWidget *view)
     return qMax(1, view->fontMetrics().horizontalAdvance(u'0')) / 90.0;
 }
 
+QList<QWidget *> QualdoMini::substitutionStops() const
+{
+    QList<QWidget *> stops;
+    for (const SubstitutionChoice &choice : m_substitutionChoices)
+        stops.append(choice.list);
+    if (m_command3->isVisible())
+        stops.append(m_command3);
+    return stops;
+}
+
+bool QualdoMini::substitutionFocus(QWidget *from, bool backwards)
+{
+    if (m_ssTab1->currentIndex() != 1 || !m_ssTab1->isVisible())
+        return false;
+    const QList<QWidget *> stops = substitutionStops();
+    qsizetype next = from ? stops.indexOf(from) + (backwards ? -1 : 1) : (backwards ? stops.size() - 1 : 0);
+    if (next < 0 || next >= stops.size()) {
+        // Past either end the keys go back to the station.
+        setFocus();
+        return true;
+    }
+    stops.at(next)->setFocus();
+    return true;
+}
+
+void QualdoMini::chooseInList(const SubstitutionChoice &choice, int row)
+{
+    if (row < 0 || row >= choice.list->count())
+        return;
+    choice.box->setListIndex(row);
+    choice.list->setCurrentRow(row);
+    choice.handler();
+    refreshFromState();
+}
+
+bool QualdoMini::substitutionKey(QWidget *widget, QKeyEvent *key)
+{
+    const int code = key->key();
+    const bool enter = code == Qt::Key_Return || code == Qt::Key_Enter;
+    if (code == Qt::Key_Tab || code == Qt::Key_Backtab)
+        return substitutionFocus(widget, code == Qt::Key_Backtab);
+    if (code == Qt::Key_Escape) {
+        setFocus();
+        return true;
+    }
+    // A code being typed or read still goes to the station, Enter included.
+    if (enter && !m_station.state().EntryBuffer.isEmpty()) {
+        keyPressEvent(key);
+        return true;
+    }
+    if (widget == m_command3) {
+        if (enter || code == Qt::Key_Space) {
+            m_command3->click();
+            setFocus();
+            return true;
+        }
+        keyPressEvent(key);
+        return true;
+    }
+    for (const SubstitutionChoice &choice : std::as_const(m_substitutionChoices)) {
+        if (choice.list != widget)
+            continue;
+        const int count = choice.list->count();
+        // The station's selection, not the toolkit's cursor, which sits on the
+        // first entry as soon as the list has the focus.
+        const int row = choice.box->listIndex();
+        switch (code) {
+        case Qt::Key_Up:
+            chooseInList(choice, row <= 0 ? 0 : row - 1);
+            return true;
+        case Qt::Key_Down:
+            chooseInList(choice, row < 0 ? 0 : qMin(count - 1, row + 1));
+            return true;
+        case Qt::Key_Home:
+            chooseInList(choice, 0);
+            return true;
+        case Qt::Key_End:
+            chooseInList(choice, count - 1);
+            return true;
+        default:
+            break;
+        }
+        if (enter) {
+            // Enter takes the entry under the cursor and moves on.
+            chooseInList(choice, row < 0 ? 0 : row);
+            substitutionFocus(widget, false);
+            return true;
+        }
+    }
+    keyPressEvent(key);
+    return true;
+}
+
 bool QualdoMini::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        auto *widget = static_cast<QWidget *>(watched);
+        if (widget == m_command3 || m_lists.key(qobject_cast<QListWidget *>(widget)).startsWith(u"List"))
+            return substitutionKey(widget, static_cast<QKeyEvent *>(event));
+    }
     // The views scale their columns to the grid's width as it stands, and the
     // columns follow the window as it is resized.
     if (event->type() == QEvent::Resize) {

@@ -215,6 +215,9 @@ QString SaleProcedures::askLine(int dialogMode, int row)
     s.DialogMode = dialogMode;
     m_station.ui().refresh();
     s.DialogAnswer = m_station.ui().ReMasInfo(dialogMode, QString(), QString());
+    // Prices, contributions and quantities as typed: a decimal comma is a
+    // decimal point to the station.
+    s.DialogAnswer.first = SaleNumbers::typedAmount(s.DialogAnswer.first);
     // The dialog takes these entries as a billing document would, and says so.
     if (!s.DialogAnswer.first.isEmpty())
         s.DialogMode = 14;
@@ -424,8 +427,10 @@ void SaleProcedures::total()
 {
     StationState &s = state();
     const int last = lastRow();
-    if (last < 1)
+    if (last < 1) {
+        s.hint(QStringLiteral("No hay nada que cobrar: pase el código de un producto"));
         return;
+    }
     Money sum;
     for (int r = 1; r <= last; ++r)
         sum += Money::fromText(s.Grid1.text(r, Amount));

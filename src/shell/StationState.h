@@ -120,6 +120,9 @@ public:
     // the line in "&Información", the prescriptions and packs of
     // "&Sustituciones" and the refused lines of "&Alertas".
     void clearPatientScreen();
+    // A short line on the main window ("Aviso") that says what a key did
+    // not do and what to do instead; the next key clears it.
+    void hint(const QString &text) { control(QStringLiteral("Aviso")).text = text; }
 
 private:
     QHash<QString, ControlState> m_controls;

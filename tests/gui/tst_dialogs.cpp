@@ -80,8 +80,13 @@ void TestDialogs::masInfoEnterOnEmptyEntryStaysOpen()
     const MasInfoForm form(s, 14);
     ReMasInfo dialog(form, QString());
     dialog.show();
+    auto *aviso = dialog.findChild<QLabel *>(QStringLiteral("Aviso"));
+    QVERIFY(!aviso->isVisible());
     QTest::keyClick(&dialog, Qt::Key_Return);
     QVERIFY(dialog.isVisible());
+    // The dialog says what it is waiting for.
+    QVERIFY(aviso->isVisible());
+    QCOMPARE(aviso->text(), QStringLiteral("Teclee el número del documento de facturación, o pulse Cancelar"));
     QTest::keyClicks(dialog.findChild<QLineEdit *>(QStringLiteral("Text1")), QStringLiteral("FAC-0042"));
     QTest::keyClick(dialog.findChild<QLineEdit *>(QStringLiteral("Text1")), Qt::Key_Return);
     QVERIFY(!dialog.isVisible());

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QStyle>
 #include <QTableView>
 #include <QTest>
@@ -33,6 +34,8 @@ private slots:
     void longEntryKeepsTheWindowSize();
     void escapeClearsAHalfTypedEntryFirst();
     void nothingOfThePreviousPatientStays();
+    void mistakesGetAHint();
+    void substitutionWithKeysOnly();
 
 private:
     QualdoMini &window() { return m_app->window(); }
@@ -328,6 +331,71 @@ void TestScreenChecks::nothingOfThePreviousPatientStays()
     auto *f11 = window().findChild<QAction *>(QStringLiteral("Toolbar1(21)"));
     QVERIFY(f11->isVisible());
     QVERIFY(f11->isEnabled());
+}
+
+void TestScreenChecks::mistakesGetAHint()
+{
+    startSale();
+    auto *aviso = window().findChild<QLabel *>(QStringLiteral("Aviso"));
+    QCOMPARE(aviso->text(), QString());
+    type(QStringLiteral("70001"));
+    QVERIFY2(aviso->text().contains(QStringLiteral("6 cifras")), qPrintable(aviso->text()));
+    QVERIFY(aviso->isVisible());
+    // The next key takes the hint away.
+    type(QStringLiteral("7"), false);
+    QCOMPARE(aviso->text(), QString());
+    QTest::keyClick(&window(), Qt::Key_Escape);
+
+    type(QStringLiteral("ZZZZ"));
+    QCOMPARE(
+        aviso->text(), QStringLiteral("Ningún producto empieza por «ZZZZ»: pruebe con menos letras o pase el código"));
+
+    QTest::keyClick(&window(), Qt::Key_F10);
+    QCOMPARE(aviso->text(), QStringLiteral("No hay nada que cobrar: pase el código de un producto"));
+}
+
+void TestScreenChecks::substitutionWithKeysOnly()
+{
+    showAt(QSize(1366, 768));
+    showPendingView(3);
+    StationState &s = state();
+    s.List2[2].addItem(QStringLiteral("698745 01 IBUPROFENO NORMON 600 MG"));
+    s.SSTab1 = 1;
+    window().refreshFromState();
+    auto *prescriptions = window().findChild<QListWidget *>(QStringLiteral("List2(1)"));
+    auto *waiting = window().findChild<QListWidget *>(QStringLiteral("List2(2)"));
+    auto *reasons = window().findChild<QListWidget *>(QStringLiteral("List4(1)"));
+    auto *command3 = window().findChild<QPushButton *>(QStringLiteral("Command3"));
+    const QRect reasonsBefore = reasons->geometry();
+
+    // Tab goes into the tab's first list, arrows choose, Enter takes the
+    // choice and moves on to the next list.
+    QTest::keyClick(&window(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), prescriptions);
+    QTest::keyClick(prescriptions, Qt::Key_Down);
+    QTest::keyClick(prescriptions, Qt::Key_Down);
+    QCOMPARE(s.List2[1].listIndex(), 1);
+    QTest::keyClick(prescriptions, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), waiting);
+    QTest::keyClick(waiting, Qt::Key_Return);
+    QCOMPARE(s.List2[2].listIndex(), 0);
+    QCOMPARE(QApplication::focusWidget(), reasons);
+    QTest::keyClick(reasons, Qt::Key_Down);
+    QTest::keyClick(reasons, Qt::Key_Return);
+    QCOMPARE(s.List4[1].listIndex(), 0);
+    QVERIFY(command3->isVisible());
+    // The lists did not move when the button appeared.
+    QCOMPARE(reasons->geometry(), reasonsBefore);
+    QCOMPARE(QApplication::focusWidget(), command3);
+    const QString prescribed = s.List2[1].item(1).left(6);
+    QTest::keyClick(command3, Qt::Key_Return);
+    // The pack now stands on its prescription; focus is back on the station.
+    QCOMPARE(s.List2[2].count(), 0);
+    QCOMPARE(QApplication::focusWidget(), &window());
+    bool substituted = false;
+    for (int r = 1; r < s.Grid1.rows(); ++r)
+        substituted = substituted || (s.Grid1.text(r, 0) == prescribed && s.Grid1.text(r, 3) == u"698745");
+    QVERIFY(substituted);
 }
 
 QTEST_MAIN(TestScreenChecks)
