@@ -1,4 +1,5 @@
 #include "core/StationPaths.h"
+#include "gui/QtSpanish.h"
 #include "gui/StationApp.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QualdoMini"));
     QApplication::setOrganizationName(QStringLiteral("velmarco"));
+    QtSpanish::install(app);
     // The window hides itself while the management program works; the
     // station ends only when told to or closed.
     QApplication::setQuitOnLastWindowClosed(false);
