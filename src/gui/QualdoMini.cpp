@@ -7,6 +7,7 @@
 #include "shell/GridTable.h"
 #include "shell/StationLogic.h"
 #include "shell/StationProcedures.h"
+#include "WindowPlacement.h"
 
 #include <QAction>
 #include <QApplication>
@@ -73,13 +74,15 @@ QualdoMini::QualdoMini(StationLogic &station, QWidget *parent)
     for (QWidget *child : children)
         child->setFocusPolicy(Qt::NoFocus);
     setFocusPolicy(Qt::StrongFocus);
-    resize(1024, 700);
+    WindowPlacement::restore(*this);
 }
 
 QualdoMini::~QualdoMini()
 {
-    if (!m_closed)
+    if (!m_closed) {
+        WindowPlacement::save(*this);
         m_station.destroy();
+    }
 }
 
 void QualdoMini::buildMenus()
@@ -399,6 +402,7 @@ void QualdoMini::keyPressEvent(QKeyEvent *event)
 void QualdoMini::closeEvent(QCloseEvent *event)
 {
     m_closed = true;
+    WindowPlacement::save(*this);
     m_station.destroy();
     event->accept();
     QApplication::quit();
@@ -661,6 +665,8 @@ void QualdoMini::applyColumnWidths(QTableView *view, const GridTable &table)
     const QFontMetrics cells = view->fontMetrics();
     const QFontMetrics headers = view->horizontalHeader()->fontMetrics();
     const int headerMargin = 2 * view->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, view) + 8;
+    const int cellMargin = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1) + 2;
+    const double scale = pixelsPerTwip(view);
     QList<ColumnFit::Column> columns(table.columns());
     for (int c = 0; c < table.columns(); ++c) {
         ColumnFit::Column &column = columns[c];
@@ -669,10 +675,18 @@ void QualdoMini::applyColumnWidths(QTableView *view, const GridTable &table)
         column.takesTheRest = isDescription(header);
         column.minimum
             = qMax(view->horizontalHeader()->minimumSectionSize(), headers.horizontalAdvance(header) + headerMargin);
-        if (column.takesTheRest)
+        if (column.takesTheRest) {
             column.minimum = qMax(column.minimum, cells.averageCharWidth() * kDescriptionCharacters);
+            continue;
+        }
+        // A code, a price or an amount is not cut while the descriptions
+        // can give up room; a long text is held to the column's own width.
+        int widest = 0;
+        for (int r = 1; r < table.rows(); ++r)
+            widest = qMax(widest, cells.horizontalAdvance(table.text(r, c)) + cellMargin);
+        column.minimum = qMax(column.minimum, qMin(widest, int(column.twips * scale)));
     }
-    const QList<int> widths = ColumnFit::fit(columns, pixelsPerTwip(view), view->viewport()->width());
+    const QList<int> widths = ColumnFit::fit(columns, scale, view->viewport()->width());
     for (int c = 0; c < table.columns(); ++c) {
         const bool hidden = widths.at(c) < 0;
         if (view->isColumnHidden(c) != hidden)

@@ -2,6 +2,7 @@
 #include "gui/ElidedLabel.h"
 #include "gui/QualdoMini.h"
 #include "gui/StationApp.h"
+#include "gui/WindowPlacement.h"
 #include "ModalHelper.h"
 #include "PendingAnswer.h"
 
@@ -11,6 +12,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
+#include <QSettings>
 #include <QStyle>
 #include <QTableView>
 #include <QTest>
@@ -36,6 +39,7 @@ private slots:
     void nothingOfThePreviousPatientStays();
     void mistakesGetAHint();
     void substitutionWithKeysOnly();
+    void windowRemembersItsPlace();
 
 private:
     QualdoMini &window() { return m_app->window(); }
@@ -94,10 +98,11 @@ void checkGrid(const QTableView *view, const QList<int> &descriptions)
             const QString text = model->index(r, c).data().toString();
             const int needed = descriptions.contains(c) ? qMin(int(text.size()), kFewCharacters) : int(text.size());
             QVERIFY2(shownCharacters(view, c, text) >= needed,
-                qPrintable(QStringLiteral("\"%1\" shows %2 characters in %3 px")
+                qPrintable(QStringLiteral("\"%1\" shows %2 characters in %3 px of a %4 px grid")
                                .arg(text)
                                .arg(shownCharacters(view, c, text))
-                               .arg(view->columnWidth(c))));
+                               .arg(view->columnWidth(c))
+                               .arg(view->viewport()->width())));
         }
     }
     QVERIFY(visible >= 5);
@@ -396,6 +401,32 @@ void TestScreenChecks::substitutionWithKeysOnly()
     for (int r = 1; r < s.Grid1.rows(); ++r)
         substituted = substituted || (s.Grid1.text(r, 0) == prescribed && s.Grid1.text(r, 3) == u"698745");
     QVERIFY(substituted);
+}
+
+void TestScreenChecks::windowRemembersItsPlace()
+{
+    // The settings are the test's own, never the user's.
+    const QSettings settings(
+        QSettings::IniFormat, QSettings::UserScope, QStringLiteral("velmarco"), QStringLiteral("QualdoMini"));
+    QVERIFY2(settings.fileName().startsWith(QDir::tempPath()), qPrintable(settings.fileName()));
+
+    window().showNormal();
+    window().setGeometry(QRect(40, 50, 1100, 700));
+    QTRY_COMPARE(window().size(), QSize(1100, 700));
+    window().close();
+    m_app.reset();
+
+    StationApp again(m_home->paths());
+    QCOMPARE(again.window().size(), QSize(1100, 700));
+    QCOMPARE(again.window().pos(), QPoint(40, 50));
+
+    // Without a remembered place, a small screen gets a maximised window.
+    QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("velmarco"), QStringLiteral("QualdoMini"))
+        .clear();
+    StationApp fresh(m_home->paths());
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    if (screen.width() < WindowPlacement::kSmallWidth)
+        QVERIFY(fresh.window().windowState() & Qt::WindowMaximized);
 }
 
 QTEST_MAIN(TestScreenChecks)
