@@ -7,6 +7,7 @@
 #include "shell/GridTable.h"
 #include "shell/StationLogic.h"
 #include "shell/StationProcedures.h"
+#include "shell/Ui.h"
 #include "WindowPlacement.h"
 
 #include <QAction>
@@ -102,6 +103,7 @@ void QualdoMini::buildMenus()
         refreshFromState();
     });
     addItem(QStringLiteral("velmarco"), QStringLiteral("velmarcó software"), [this] { m_station.menuVelmarco(); });
+    addItem(QStringLiteral("manual"), QStringLiteral("&Manual"), [this] { m_station.ui().ReManual(); });
 
     for (const char16_t *hidden : {u"opciones", u"stc"}) {
         QMenu *menu = bar->addMenu(QString::fromUtf16(hidden));

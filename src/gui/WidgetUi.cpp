@@ -1,16 +1,17 @@
 #include "WidgetUi.h"
 
+#include "backup/GzipExpander.h"
 #include "QualdoMini.h"
-#include "REconfigurar.h"
 #include "ReAlerta.h"
-#include "ReConecta.h"
 #include "ReBuscar.h"
 #include "ReCobrar.h"
+#include "ReConecta.h"
+#include "REconfigurar.h"
 #include "ReExpandir.h"
+#include "ReManual.h"
 #include "ReMasInfo.h"
 #include "ReMedico.h"
 #include "ReSystem.h"
-#include "backup/GzipExpander.h"
 #include "shell/StationLogic.h"
 
 #include <QApplication>
@@ -170,6 +171,12 @@ void WidgetUi::loadingNotice(const QString &title, int percent)
     // repaint themselves.
     if (opening)
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void WidgetUi::ReManual()
+{
+    ::ReManual dialog(m_window);
+    dialog.exec();
 }
 
 DialogReply WidgetUi::ReCobrar(const QString &importe)

@@ -35,6 +35,7 @@ public:
     DialogReply ReBuscar(const QString &texto, const QStringList &entries) override;
     void loadingNotice(const QString &title, int percent) override;
     DialogReply ReCobrar(const QString &importe) override;
+    void ReManual() override;
 
 private:
     StationLogic *m_station = nullptr;

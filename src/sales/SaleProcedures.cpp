@@ -198,12 +198,15 @@ void SaleProcedures::funcionesVenta(int function)
     case 10:
         total();
         break;
+    case 9:
+        m_station.ui().ReManual();
+        break;
     case 11:
         Option21();
         break;
     default:
-        // "&Manual", "&Etiquetas", "&Actualizar" and "&Catálogo" do nothing
-        // in the sale itself.
+        // "&Etiquetas", "&Actualizar" and "&Catálogo" do nothing in the sale
+        // itself.
         break;
     }
 }
@@ -704,7 +707,8 @@ void SaleProcedures::showChargedToolbar()
         t[b].visible = t[b].enabled = true;
     for (int b = 11; b <= 21; ++b) {
         t[b].visible = false;
-        if (b != 20)
+        // F9 keeps opening the manual.
+        if (b != 20 && b != 19)
             t[b].enabled = false;
     }
 }

@@ -79,4 +79,7 @@ public:
         Q_UNUSED(importe);
         return {};
     }
+
+    // The user manual, modal.
+    virtual void ReManual() { }
 };

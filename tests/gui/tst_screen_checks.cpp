@@ -17,6 +17,7 @@
 #include <QStyle>
 #include <QTableView>
 #include <QTest>
+#include <QTextBrowser>
 
 // What the pharmacist sees on the main window at the screen sizes of the
 // pharmacies: every header and description readable, nothing of another sale
@@ -40,6 +41,7 @@ private slots:
     void mistakesGetAHint();
     void substitutionWithKeysOnly();
     void windowRemembersItsPlace();
+    void manualFromF9AndTheMenu();
 
 private:
     QualdoMini &window() { return m_app->window(); }
@@ -427,6 +429,30 @@ void TestScreenChecks::windowRemembersItsPlace()
     const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
     if (screen.width() < WindowPlacement::kSmallWidth)
         QVERIFY(fresh.window().windowState() & Qt::WindowMaximized);
+}
+
+void TestScreenChecks::manualFromF9AndTheMenu()
+{
+    QStringList seen;
+    auto readManual = [&seen](QWidget *modal) {
+        QCOMPARE(modal->objectName(), QStringLiteral("ReManual"));
+        auto *text = modal->findChild<QTextBrowser *>(QStringLiteral("manualText"));
+        QVERIFY(text);
+        seen.append(text->toPlainText());
+        QTest::keyClick(modal, Qt::Key_Escape);
+    };
+    // In the e-prescription face, from the menu.
+    onNextModal(readManual);
+    window().findChild<QAction *>(QStringLiteral("manual"))->trigger();
+    // In the sale, F9 ("&Manual").
+    startSale();
+    onNextModal(readManual);
+    QTest::keyClick(&window(), Qt::Key_F9);
+    QCOMPARE(seen.size(), 2);
+    for (const char *part : { "Una visita, paso a paso", "Una venta, paso a paso", "Qué quiere decir cada mensaje",
+             "Dónde quedan los archivos", "Receta de pensionista" })
+        QVERIFY2(seen.at(1).contains(QString::fromUtf8(part)), part);
+    QVERIFY(!seen.at(0).contains(QStringLiteral("no está en esta instalación")));
 }
 
 QTEST_MAIN(TestScreenChecks)

@@ -895,8 +895,12 @@ void TestSaleLines::toolbarStates()
     f.ui.cobrarAnswers.enqueue({ QStringLiteral("4.00"), QString() });
     f.key(Qt::Key_F10);
     QVERIFY(shown({ 22, 23, 24, 25, 26 }, true, true));
-    QVERIFY(shown({ 11, 12, 13, 14, 15, 16, 17, 18, 19, 21 }, false, false));
+    QVERIFY(shown({ 11, 12, 13, 14, 15, 16, 17, 18, 21 }, false, false));
     QVERIFY(!t[20].visible);
+    // The manual stays at hand: F9 opens it after charging too.
+    QVERIFY(shown({ 19 }, false, true));
+    f.key(Qt::Key_F9);
+    QCOMPARE(f.ui.manualCount, 1);
 }
 
 QTEST_GUILESS_MAIN(TestSaleLines)
