@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
@@ -52,6 +53,9 @@ private:
     void type(const QString &text, bool enter = true);
     void sellThreeLines();
     void showPendingView(int lines);
+    // With QUALDOMINI_SCREENS set (scripts/screens), the window as it stands,
+    // with a modal window over it when there is one, goes to a PNG there.
+    void saveScreen(const QString &name, QWidget *modal = nullptr);
 
     std::unique_ptr<TempHome> m_home;
     std::unique_ptr<StationApp> m_app;
@@ -212,6 +216,25 @@ void TestScreenChecks::showPendingView(int lines)
     window().refreshFromState();
 }
 
+void TestScreenChecks::saveScreen(const QString &name, QWidget *modal)
+{
+    const QString folder = qEnvironmentVariable("QUALDOMINI_SCREENS");
+    if (folder.isEmpty() || window().width() != 1366)
+        return;
+    QApplication::processEvents();
+    QPixmap shot = window().grab();
+    if (modal) {
+        QPainter painter(&shot);
+        const QPixmap over = modal->grab();
+        painter.drawPixmap((shot.width() - over.width()) / 2, (shot.height() - over.height()) / 2, over);
+        painter.setPen(Qt::darkGray);
+        painter.drawRect((shot.width() - over.width()) / 2, (shot.height() - over.height()) / 2, over.width() - 1,
+            over.height() - 1);
+    }
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(shot.save(QDir(folder).filePath(name + QStringLiteral(".png"))));
+}
+
 void TestScreenChecks::saleIsReadable_data()
 {
     QTest::addColumn<QSize>("size");
@@ -229,6 +252,7 @@ void TestScreenChecks::saleIsReadable()
     QCOMPARE(grid()->model()->rowCount(), 3);
     checkGrid(grid(), { 1 });
     checkNothingOverflows(&window(), size);
+    saveScreen(QStringLiteral("venta-tres-lineas"));
 
     // The columns follow the window when it is resized.
     const QSize other = size.width() > 1100 ? QSize(1024, 768) : QSize(1366, 768);
@@ -250,14 +274,16 @@ void TestScreenChecks::pendingViewIsReadable()
     QCOMPARE(grid()->model()->rowCount(), 5);
     checkGrid(grid(), { 1, 4 });
     checkNothingOverflows(&window(), size);
+    saveScreen(QStringLiteral("dispensaciones-pendientes"));
 }
 
 void TestScreenChecks::totalBelongsToTheSaleOnScreen()
 {
-    showAt(QSize(1024, 768));
+    showAt(QSize(1366, 768));
     startSale();
     sellThreeLines();
-    onNextModal([](QWidget *modal) {
+    onNextModal([this](QWidget *modal) {
+        saveScreen(QStringLiteral("cobro"), modal);
         QTest::keyClick(modal->findChild<QLineEdit *>(QStringLiteral("Text1")), Qt::Key_Return);
     });
     QTest::keyClick(&window(), Qt::Key_F10);
@@ -373,6 +399,8 @@ void TestScreenChecks::substitutionWithKeysOnly()
     auto *waiting = window().findChild<QListWidget *>(QStringLiteral("List2(2)"));
     auto *reasons = window().findChild<QListWidget *>(QStringLiteral("List4(1)"));
     auto *command3 = window().findChild<QPushButton *>(QStringLiteral("Command3"));
+    QTRY_VERIFY(reasons->isVisible());
+    QTest::qWait(20);
     const QRect reasonsBefore = reasons->geometry();
 
     // Tab goes into the tab's first list, arrows choose, Enter takes the
@@ -391,6 +419,7 @@ void TestScreenChecks::substitutionWithKeysOnly()
     QTest::keyClick(reasons, Qt::Key_Return);
     QCOMPARE(s.List4[1].listIndex(), 0);
     QVERIFY(command3->isVisible());
+    saveScreen(QStringLiteral("sustituciones"));
     // The lists did not move when the button appeared.
     QCOMPARE(reasons->geometry(), reasonsBefore);
     QCOMPARE(QApplication::focusWidget(), command3);
