@@ -8,6 +8,7 @@
 #include "shell/StationLogic.h"
 #include "shell/StationProcedures.h"
 #include "shell/Ui.h"
+#include "ShownText.h"
 #include "WindowPlacement.h"
 
 #include <QAction>
@@ -377,6 +378,7 @@ void QualdoMini::refreshFromState()
     if (m_ssTab1->currentIndex() != s.SSTab1)
         m_ssTab1->setCurrentIndex(s.SSTab1);
     refreshDispensing();
+    ShownText::writeIfAsked(*m_grid1);
 }
 
 bool QualdoMini::event(QEvent *event)
