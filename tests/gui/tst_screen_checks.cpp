@@ -462,9 +462,11 @@ void TestScreenChecks::windowRemembersItsPlace()
 
 void TestScreenChecks::manualFromF9AndTheMenu()
 {
+    showAt(QSize(1366, 768));
     QStringList seen;
-    auto readManual = [&seen](QWidget *modal) {
+    auto readManual = [this, &seen](QWidget *modal) {
         QCOMPARE(modal->objectName(), QStringLiteral("ReManual"));
+        saveScreen(QStringLiteral("manual"), modal);
         auto *text = modal->findChild<QTextBrowser *>(QStringLiteral("manualText"));
         QVERIFY(text);
         seen.append(text->toPlainText());
