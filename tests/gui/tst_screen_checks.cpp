@@ -1,4 +1,5 @@
 #include "../unit/sales/SaleFixture.h"
+#include "gui/ColumnFit.h"
 #include "gui/ElidedLabel.h"
 #include "gui/QualdoMini.h"
 #include "gui/StationApp.h"
@@ -43,6 +44,8 @@ private slots:
     void substitutionWithKeysOnly();
     void windowRemembersItsPlace();
     void manualFromF9AndTheMenu();
+    void columnFit_data();
+    void columnFit();
 
 private:
     QualdoMini &window() { return m_app->window(); }
@@ -484,6 +487,27 @@ void TestScreenChecks::manualFromF9AndTheMenu()
              "Dónde quedan los archivos", "Receta de pensionista" })
         QVERIFY2(seen.at(1).contains(QString::fromUtf8(part)), part);
     QVERIFY(!seen.at(0).contains(QStringLiteral("no está en esta instalación")));
+}
+
+void TestScreenChecks::columnFit_data()
+{
+    // A code (700 twips, header 40 px), a description (2400, at least 80 px),
+    // units (500, 30 px) and a hidden column, at 0.1 px a twip.
+    QTest::addColumn<int>("available");
+    QTest::addColumn<QList<int>>("widths");
+    QTest::newRow("room to spare: the description takes it") << 1000 << QList<int> { 70, 880, 50, -1 };
+    QTest::newRow("a little short: all shrink in proportion") << 300 << QList<int> { 58, 200, 42, -1 };
+    QTest::newRow("very short: headers and the description's minimum") << 150 << QList<int> { 40, 80, 30, -1 };
+    QTest::newRow("shorter still: nothing below its minimum") << 100 << QList<int> { 40, 80, 30, -1 };
+}
+
+void TestScreenChecks::columnFit()
+{
+    QFETCH(int, available);
+    QFETCH(QList<int>, widths);
+    const QList<ColumnFit::Column> columns { { 700, 40, false }, { 2400, 80, true }, { 500, 30, false },
+        { 2, 10, false } };
+    QCOMPARE(ColumnFit::fit(columns, 0.1, available), widths);
 }
 
 QTEST_MAIN(TestScreenChecks)
