@@ -2,6 +2,7 @@
 #include "core/DataFiles.h"
 #include "core/StationHome.h"
 #include "core/StationPaths.h"
+#include "gui/QtSpanish.h"
 #include "gui/StationApp.h"
 
 #include <QApplication>
@@ -102,6 +103,7 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName(QStringLiteral("velmarco"));
     QApplication::setDesktopFileName(QStringLiteral("es.velmarco.QualdoMini"));
     QApplication::setWindowIcon(stationIcon());
+    QtSpanish::install(app);
     // The window hides itself while the management program works; the
     // station ends only when told to or closed.
     QApplication::setQuitOnLastWindowClosed(false);

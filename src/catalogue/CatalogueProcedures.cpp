@@ -94,6 +94,9 @@ QString CatalogueProcedures::buscarnombre(const QString &text)
     s.DialogAnswer = {};
     if (!entries.isEmpty())
         s.DialogAnswer = m_station.ui().ReBuscar(wanted, entries);
+    else
+        s.hint(QStringLiteral("Ningún producto empieza por «") + wanted
+            + QStringLiteral("»: pruebe con menos letras o pase el código"));
     m_station.ui().refresh();
     return s.DialogAnswer.first;
 }

@@ -23,6 +23,15 @@ bool isEscape(int key, QChar c)
     return key == Qt::Key_Escape || c == QChar(27);
 }
 
+bool isDigits(const QString &text)
+{
+    for (const QChar c : text) {
+        if (!c.isDigit())
+            return false;
+    }
+    return true;
+}
+
 bool isBackspace(int key, QChar c)
 {
     return key == Qt::Key_Backspace || c == QChar(8);
@@ -72,6 +81,7 @@ void KeyHandler::keyPress(int key, const QString &text)
     // Shift, arrows and the like carry no character.
     if (text.isEmpty() && !enter && !escape && !backspace)
         return;
+    s.hint(QString());
 
     // Inside a 2D code "+", "-", "_" and "!" are characters of the batch or
     // serial, and the group separator (character 29) ends a field.
@@ -83,7 +93,10 @@ void KeyHandler::keyPress(int key, const QString &text)
             endOfKey(false);
             return;
         }
-        if (escape && s.Grid1.rows() > 1 && m_station.procedures().saleKey(Qt::Key_Escape, QString())) {
+        // Escape clears a half-typed entry first; only an empty entry lets it
+        // take the last line away.
+        if (escape && s.EntryBuffer.isEmpty() && s.Grid1.rows() > 1
+            && m_station.procedures().saleKey(Qt::Key_Escape, QString())) {
             endOfKey(false);
             return;
         }
@@ -123,8 +136,13 @@ void KeyHandler::decide(bool underscore)
     const qsizetype length = entry.size();
     const bool elementString = !underscore && Gs1ElementString::recognise(entry);
     if (!elementString && ((length != 6 && length != 13 && length != 16) || underscore)) {
-        if (length < 84)
+        if (length < 84) {
+            if (!underscore && length > 0 && length < 16 && isDigits(entry)) {
+                s.hint(QStringLiteral("El código nacional tiene 6 cifras (13 el código de barras): «") + entry
+                    + QStringLiteral("» tiene ") + QString::number(length));
+            }
             return;
+        }
         s.PatientName.clear();
         if (const auto track = PatientIdentifier::readTrack(entry, s.SwapYZ == u"1")) {
             s.PatientName = track->name;
@@ -150,6 +168,13 @@ void KeyHandler::decide(bool underscore)
             = PatientIdentifier::header(entry, s.PatientName, Clock::shortDateText());
         s.EntryBuffer.clear();
         showEntry();
+        // Whatever the service answers, nothing of the previous patient may
+        // stay on screen under this one's CIP.
+        s.clearPatientScreen();
+        s.Grid1.setRows(1);
+        s.Grid1.setVisible(false);
+        s.control(QStringLiteral("veo")).text.clear();
+        s.control(QStringLiteral("veo2")).text.clear();
         s.SSTab1 = 0;
         m_station.procedures().Option1();
         return;

@@ -183,20 +183,15 @@ void ResultProcessing::moveOn(bool refused)
     }
     if (refused)
         return;
+    if (s.OperationNumber == 3 && !s.BillingDocument.isEmpty())
+        s.hint(QStringLiteral("Dispensación confirmada: documento ") + s.BillingDocument);
     if (s.StationMode == 1) {
         m_station.handOff().write(u'2');
         s.CurrentCip.clear();
         s.control(QStringLiteral("CIPX")).text = QStringLiteral("Teclee un Cip o lea la Tarjeta Sanitaria");
         s.Grid1.setVisible(false);
-        s.control(QStringLiteral("Label5(0)")).text.clear();
-        s.control(QStringLiteral("Label5(1)")).text.clear();
         // The next patient must not find this one's prescriptions in the tabs.
-        for (ListBox &list : s.List2)
-            list.clear();
-        s.List1.clear();
-        s.List3.clear();
-        s.Grid2.setRows(1);
-        s.control(QStringLiteral("Command3")).visible = false;
+        s.clearPatientScreen();
         m_station.Timer3().start();
         s.SSTab1 = 0;
         m_station.ui().hideMainWindow();

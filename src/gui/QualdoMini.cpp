@@ -1,10 +1,15 @@
 #include "QualdoMini.h"
 
+#include "ColumnFit.h"
+#include "ElidedLabel.h"
 #include "GridModel.h"
 #include "Pictures.h"
 #include "shell/GridTable.h"
 #include "shell/StationLogic.h"
 #include "shell/StationProcedures.h"
+#include "shell/Ui.h"
+#include "ShownText.h"
+#include "WindowPlacement.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,8 +26,9 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QTabWidget>
+#include <QStyle>
 #include <QTableView>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -34,6 +40,24 @@ QFrame *addFrame(const QString &name, QWidget *parent)
     frame->setObjectName(name);
     return frame;
 }
+
+// Labels whose text comes from outside (a patient's header, a scanner gone
+// wrong) are cut to the window, never the other way round.
+QLabel *addElidedLabel(const QString &name, Qt::TextElideMode mode, QWidget *parent)
+{
+    auto *label = new ElidedLabel(mode, parent);
+    label->setObjectName(name);
+    return label;
+}
+
+// A description column shares the room the other columns leave.
+bool isDescription(const QString &header)
+{
+    return header.trimmed().startsWith(QStringLiteral("Descrip"));
+}
+
+// Characters a description keeps on the narrowest window.
+constexpr int kDescriptionCharacters = 14;
 
 } // namespace
 
@@ -53,13 +77,15 @@ QualdoMini::QualdoMini(StationLogic &station, QWidget *parent)
     for (QWidget *child : children)
         child->setFocusPolicy(Qt::NoFocus);
     setFocusPolicy(Qt::StrongFocus);
-    resize(1024, 700);
+    WindowPlacement::restore(*this);
 }
 
 QualdoMini::~QualdoMini()
 {
-    if (!m_closed)
+    if (!m_closed) {
+        WindowPlacement::save(*this);
         m_station.destroy();
+    }
 }
 
 void QualdoMini::buildMenus()
@@ -79,6 +105,7 @@ void QualdoMini::buildMenus()
         refreshFromState();
     });
     addItem(QStringLiteral("velmarco"), QStringLiteral("velmarcó software"), [this] { m_station.menuVelmarco(); });
+    addItem(QStringLiteral("manual"), QStringLiteral("&Manual"), [this] { m_station.ui().ReManual(); });
 
     for (const char16_t *hidden : {u"opciones", u"stc"}) {
         QMenu *menu = bar->addMenu(QString::fromUtf16(hidden));
@@ -88,10 +115,14 @@ void QualdoMini::buildMenus()
     }
 
     static const char16_t *const kAcc[] = {
-        u"Receta: dispensaciones pendientes",          u"Imprimir Nota para preparar medicamentos",
-        u"Confimar los medicamentos dispensados ahora", u"Consultar dispensaciones realizadas",
-        u"Anular dispensaciones realizadas",            u"Consular anulaciones realizadas",
-        u"Enviar Alerta al médico",                     u"Ventas",
+        u"Receta: dispensaciones pendientes",
+        u"Imprimir Nota para preparar medicamentos",
+        u"Confimar los medicamentos dispensados ahora",
+        u"Consultar dispensaciones realizadas",
+        u"Anular dispensaciones realizadas",
+        u"Consular anulaciones realizadas",
+        u"Enviar Alerta al médico",
+        u"Ventas",
     };
     QMenu *accion = bar->addMenu(QStringLiteral("Acción"));
     accion->setObjectName(QStringLiteral("accion"));
@@ -153,7 +184,7 @@ void QualdoMini::buildCentre()
 
     auto *header = new QHBoxLayout;
     QLabel *image2 = addLabel(QStringLiteral("Image2"), centre);
-    QLabel *cipx = addLabel(QStringLiteral("CIPX"), centre);
+    QLabel *cipx = addElidedLabel(QStringLiteral("CIPX"), Qt::ElideRight, centre);
     QFont big = cipx->font();
     big.setPointSizeF(big.pointSizeF() * 1.4);
     big.setBold(true);
@@ -163,15 +194,24 @@ void QualdoMini::buildCentre()
     layout->addLayout(header);
 
     auto *titles = new QHBoxLayout;
-    titles->addWidget(addLabel(QStringLiteral("veo"), centre), 1);
-    titles->addWidget(addLabel(QStringLiteral("veo2"), centre));
+    titles->addWidget(addElidedLabel(QStringLiteral("veo"), Qt::ElideRight, centre), 2);
+    titles->addWidget(addElidedLabel(QStringLiteral("veo2"), Qt::ElideRight, centre), 1);
+    QLabel *aviso = addElidedLabel(QStringLiteral("Aviso"), Qt::ElideRight, centre);
+    QFont boldHint = aviso->font();
+    boldHint.setBold(true);
+    aviso->setFont(boldHint);
+    aviso->setStyleSheet(QStringLiteral("color: #a00000;"));
+    aviso->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    titles->addWidget(aviso, 3);
     layout->addLayout(titles);
 
     // The entry frame shows what is being typed or read.
     QFrame *entDatos = addFrame(QStringLiteral("EntDatos"), centre);
     entDatos->setFrameShape(QFrame::Box);
     auto *entLayout = new QHBoxLayout(entDatos);
-    QLabel *entry = addLabel(QStringLiteral("Label2"), entDatos);
+    // The end of what is being typed is what matters: a long entry loses its
+    // start.
+    QLabel *entry = addElidedLabel(QStringLiteral("Label2"), Qt::ElideLeft, entDatos);
     entry->setFont(big);
     entLayout->addWidget(entry);
     layout->addWidget(entDatos);
@@ -343,6 +383,7 @@ void QualdoMini::refreshFromState()
     if (m_ssTab1->currentIndex() != s.SSTab1)
         m_ssTab1->setCurrentIndex(s.SSTab1);
     refreshDispensing();
+    ShownText::writeIfAsked(*m_grid1);
 }
 
 bool QualdoMini::event(QEvent *event)
@@ -351,7 +392,10 @@ bool QualdoMini::event(QEvent *event)
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
-            keyPressEvent(key);
+            // On "&Sustituciones" Tab walks the three choices and "Sustituir";
+            // elsewhere it is one of the station's keys.
+            if (!substitutionFocus(nullptr, key->key() == Qt::Key_Backtab))
+                keyPressEvent(key);
             return true;
         }
     }
@@ -374,6 +418,7 @@ void QualdoMini::keyPressEvent(QKeyEvent *event)
 void QualdoMini::closeEvent(QCloseEvent *event)
 {
     m_closed = true;
+    WindowPlacement::save(*this);
     m_station.destroy();
     event->accept();
     QApplication::quit();
@@ -430,6 +475,11 @@ void QualdoMini::buildSubstitutionsTab()
     reasonLayout->addWidget(reasonText);
     auto *command3 = new QPushButton(QStringLiteral("Sustituir"), frame6);
     command3->setObjectName(QStringLiteral("Command3"));
+    // The button keeps its place while hidden, so that the lists do not
+    // jump under the pharmacist's eyes when it appears.
+    QSizePolicy keepsItsPlace = command3->sizePolicy();
+    keepsItsPlace.setRetainSizeWhenHidden(true);
+    command3->setSizePolicy(keepsItsPlace);
     command3->hide();
     reasonLayout->addWidget(command3);
     columns->addWidget(frame6, 1);
@@ -440,6 +490,8 @@ void QualdoMini::buildSubstitutionsTab()
     StationState &state = m_station.state();
     auto onClick = [this](const QString &name, ListBox &box, const std::function<void()> &handler) {
         QListWidget *list = m_lists.value(name);
+        m_substitutionChoices.append({ list, &box, handler });
+        list->installEventFilter(this);
         connect(list, &QListWidget::itemClicked, this, [this, list, &box, handler](QListWidgetItem *) {
             const QList<QListWidgetItem *> selected = list->selectedItems();
             box.setListIndex(selected.isEmpty() ? -1 : list->row(selected.first()));
@@ -450,6 +502,8 @@ void QualdoMini::buildSubstitutionsTab()
     onClick(QStringLiteral("List2(1)"), state.List2[1], [this] { m_station.procedures().List2Click(1); });
     onClick(QStringLiteral("List2(2)"), state.List2[2], [this] { m_station.procedures().List2Click(2); });
     onClick(QStringLiteral("List4(1)"), state.List4[1], [this] { m_station.procedures().List4Click(1); });
+    command3->installEventFilter(this);
+    m_command3 = command3;
     connect(command3, &QPushButton::clicked, this, [this] {
         m_station.procedures().Command3Click();
         refreshFromState();
@@ -474,6 +528,8 @@ void QualdoMini::buildAlertsTab()
     m_grid2->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid2->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid2->setWordWrap(false);
+    m_grid2->viewport()->installEventFilter(this);
     layout->addWidget(m_grid2, 1);
     m_ssTab1->addTab(alerts, QStringLiteral("&Alertas"));
 }
@@ -501,29 +557,158 @@ double QualdoMini::pixelsPerTwip(const QWidget *view)
     return qMax(1, view->fontMetrics().horizontalAdvance(u'0')) / 90.0;
 }
 
+QList<QWidget *> QualdoMini::substitutionStops() const
+{
+    QList<QWidget *> stops;
+    for (const SubstitutionChoice &choice : m_substitutionChoices)
+        stops.append(choice.list);
+    if (m_command3->isVisible())
+        stops.append(m_command3);
+    return stops;
+}
+
+bool QualdoMini::substitutionFocus(QWidget *from, bool backwards)
+{
+    if (m_ssTab1->currentIndex() != 1 || !m_ssTab1->isVisible())
+        return false;
+    const QList<QWidget *> stops = substitutionStops();
+    qsizetype next = from ? stops.indexOf(from) + (backwards ? -1 : 1) : (backwards ? stops.size() - 1 : 0);
+    if (next < 0 || next >= stops.size()) {
+        // Past either end the keys go back to the station.
+        setFocus();
+        return true;
+    }
+    stops.at(next)->setFocus();
+    return true;
+}
+
+void QualdoMini::chooseInList(const SubstitutionChoice &choice, int row)
+{
+    if (row < 0 || row >= choice.list->count())
+        return;
+    choice.box->setListIndex(row);
+    choice.list->setCurrentRow(row);
+    choice.handler();
+    refreshFromState();
+}
+
+bool QualdoMini::substitutionKey(QWidget *widget, QKeyEvent *key)
+{
+    const int code = key->key();
+    const bool enter = code == Qt::Key_Return || code == Qt::Key_Enter;
+    if (code == Qt::Key_Tab || code == Qt::Key_Backtab)
+        return substitutionFocus(widget, code == Qt::Key_Backtab);
+    if (code == Qt::Key_Escape) {
+        setFocus();
+        return true;
+    }
+    // A code being typed or read still goes to the station, Enter included.
+    if (enter && !m_station.state().EntryBuffer.isEmpty()) {
+        keyPressEvent(key);
+        return true;
+    }
+    if (widget == m_command3) {
+        if (enter || code == Qt::Key_Space) {
+            m_command3->click();
+            setFocus();
+            return true;
+        }
+        keyPressEvent(key);
+        return true;
+    }
+    for (const SubstitutionChoice &choice : std::as_const(m_substitutionChoices)) {
+        if (choice.list != widget)
+            continue;
+        const int count = choice.list->count();
+        // The station's selection, not the toolkit's cursor, which sits on the
+        // first entry as soon as the list has the focus.
+        const int row = choice.box->listIndex();
+        switch (code) {
+        case Qt::Key_Up:
+            chooseInList(choice, row <= 0 ? 0 : row - 1);
+            return true;
+        case Qt::Key_Down:
+            chooseInList(choice, row < 0 ? 0 : qMin(count - 1, row + 1));
+            return true;
+        case Qt::Key_Home:
+            chooseInList(choice, 0);
+            return true;
+        case Qt::Key_End:
+            chooseInList(choice, count - 1);
+            return true;
+        default:
+            break;
+        }
+        if (enter) {
+            // Enter takes the entry under the cursor and moves on.
+            chooseInList(choice, row < 0 ? 0 : row);
+            substitutionFocus(widget, false);
+            return true;
+        }
+    }
+    keyPressEvent(key);
+    return true;
+}
+
 bool QualdoMini::eventFilter(QObject *watched, QEvent *event)
 {
-    // The views scale their columns to the grid's width as it stands.
-    if (watched == m_grid1->viewport() && event->type() == QEvent::Resize) {
-        const int pixels = static_cast<QResizeEvent *>(event)->size().width();
-        const int twips = qRound(pixels / pixelsPerTwip(m_grid1));
-        if (twips > 0)
-            m_station.state().Grid1Width = twips;
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        auto *widget = static_cast<QWidget *>(watched);
+        if (widget == m_command3 || m_lists.key(qobject_cast<QListWidget *>(widget)).startsWith(u"List"))
+            return substitutionKey(widget, static_cast<QKeyEvent *>(event));
+    }
+    // The views scale their columns to the grid's width as it stands, and the
+    // columns follow the window as it is resized.
+    if (event->type() == QEvent::Resize) {
+        if (watched == m_grid1->viewport()) {
+            const int pixels = static_cast<QResizeEvent *>(event)->size().width();
+            const int twips = qRound(pixels / pixelsPerTwip(m_grid1));
+            if (twips > 0)
+                m_station.state().Grid1Width = twips;
+            applyColumnWidths(m_grid1, m_station.state().Grid1);
+        } else if (watched == m_grid2->viewport()) {
+            applyColumnWidths(m_grid2, m_station.state().Grid2);
+        }
     }
     return QMainWindow::eventFilter(watched, event);
 }
 
 void QualdoMini::applyColumnWidths(QTableView *view, const GridTable &table)
 {
+    // A grid that no view has laid out yet keeps the toolkit's widths.
+    if (table.columnWidth(0) < 0)
+        return;
+    const QFontMetrics cells = view->fontMetrics();
+    const QFontMetrics headers = view->horizontalHeader()->fontMetrics();
+    const int headerMargin = 2 * view->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, view) + 8;
+    const int cellMargin = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1) + 2;
     const double scale = pixelsPerTwip(view);
+    QList<ColumnFit::Column> columns(table.columns());
     for (int c = 0; c < table.columns(); ++c) {
-        const int width = table.columnWidth(c);
-        if (width < 0)
+        ColumnFit::Column &column = columns[c];
+        column.twips = table.columnWidth(c);
+        const QString header = table.text(0, c);
+        column.takesTheRest = isDescription(header);
+        column.minimum
+            = qMax(view->horizontalHeader()->minimumSectionSize(), headers.horizontalAdvance(header) + headerMargin);
+        if (column.takesTheRest) {
+            column.minimum = qMax(column.minimum, cells.averageCharWidth() * kDescriptionCharacters);
             continue;
-        const bool hidden = width <= 2;
-        view->setColumnHidden(c, hidden);
-        if (!hidden)
-            view->setColumnWidth(c, qMax(1, qRound(width * scale)));
+        }
+        // A code, a price or an amount is not cut while the descriptions
+        // can give up room; a long text is held to the column's own width.
+        int widest = 0;
+        for (int r = 1; r < table.rows(); ++r)
+            widest = qMax(widest, cells.horizontalAdvance(table.text(r, c)) + cellMargin);
+        column.minimum = qMax(column.minimum, qMin(widest, int(column.twips * scale)));
+    }
+    const QList<int> widths = ColumnFit::fit(columns, scale, view->viewport()->width());
+    for (int c = 0; c < table.columns(); ++c) {
+        const bool hidden = widths.at(c) < 0;
+        if (view->isColumnHidden(c) != hidden)
+            view->setColumnHidden(c, hidden);
+        if (!hidden && view->columnWidth(c) != widths.at(c))
+            view->setColumnWidth(c, widths.at(c));
     }
 }
 

@@ -3,10 +3,14 @@
 #include <QHash>
 #include <QMainWindow>
 
+#include <functional>
+
 class GridModel;
 class GridTable;
 class QAction;
+class QKeyEvent;
 class QLabel;
+class QPushButton;
 class QListWidget;
 class QTabWidget;
 class QTableView;
@@ -47,8 +51,21 @@ private:
     void buildSubstitutionsTab();
     void buildAlertsTab();
     void connectGrid1();
+    // The substitution tab from the keyboard: Tab walks the three lists and
+    // "Sustituir", arrows choose, Enter takes the choice and moves on.
+    struct SubstitutionChoice
+    {
+        QListWidget *list;
+        ListBox *box;
+        std::function<void()> handler;
+    };
+    QList<QWidget *> substitutionStops() const;
+    bool substitutionFocus(QWidget *from, bool backwards);
+    bool substitutionKey(QWidget *widget, QKeyEvent *key);
+    void chooseInList(const SubstitutionChoice &choice, int row);
     void refreshDispensing();
-    // Column widths come in twips; 2 or less hides a column.
+    // Column widths come in twips; 2 or less hides a column. Every column
+    // shows its header, the descriptions take the rest of the row.
     void applyColumnWidths(QTableView *view, const GridTable &table);
     static double pixelsPerTwip(const QWidget *view);
 
@@ -60,6 +77,8 @@ private:
     QTableView *m_grid2 = nullptr;
     QAction *m_buttons[27] = {};
     QHash<QString, QListWidget *> m_lists;
+    QList<SubstitutionChoice> m_substitutionChoices;
+    QPushButton *m_command3 = nullptr;
     // The menu action or widget of each control name the state uses, looked
     // up once: the window refreshes after every key.
     QHash<QString, QObject *> m_boundControls;

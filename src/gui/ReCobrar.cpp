@@ -50,6 +50,12 @@ ReCobrar::ReCobrar(Money total, QWidget *parent)
     frameLayout->addWidget(minimo);
     m_frame1->hide();
 
+    m_aviso = new QLabel(this);
+    m_aviso->setObjectName(QStringLiteral("Aviso"));
+    m_aviso->setWordWrap(true);
+    m_aviso->setStyleSheet(QStringLiteral("color: #a00000;"));
+    m_aviso->hide();
+
     auto *hint = new QLabel(QStringLiteral("ESCape Cancelar"), this);
     hint->setObjectName(QStringLiteral("Label4"));
 
@@ -63,6 +69,7 @@ ReCobrar::ReCobrar(Money total, QWidget *parent)
     layout->addLayout(top);
     layout->addLayout(till);
     layout->addWidget(m_frame1);
+    layout->addWidget(m_aviso);
     layout->addWidget(hint);
     setMinimumWidth(360);
 
@@ -77,6 +84,7 @@ bool ReCobrar::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_text1 && (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonPress)) {
         m_text2->clear();
         m_frame1->hide();
+        m_aviso->hide();
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -85,6 +93,7 @@ void ReCobrar::text1Enter()
 {
     const CobrarForm::AmountEntry entry = m_form.enterAmount(m_text1->text());
     m_text1->setText(entry.text1);
+    showHint(m_form.amountHint(entry));
     switch (entry.step) {
     case CobrarForm::Step::Close:
         finalizar();
@@ -102,6 +111,14 @@ void ReCobrar::text2Enter()
 {
     if (m_form.acceptsClient(m_text2->text()))
         finalizar();
+    else
+        showHint(CobrarForm::clientHint());
+}
+
+void ReCobrar::showHint(const QString &text)
+{
+    m_aviso->setText(text);
+    m_aviso->setVisible(!text.isEmpty());
 }
 
 void ReCobrar::finalizar()

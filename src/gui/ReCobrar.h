@@ -28,10 +28,13 @@ private:
     void text2Enter();
     // Keeps the answer and closes the window.
     void finalizar();
+    // A short line under the entries saying why Enter did not close.
+    void showHint(const QString &text);
 
     CobrarForm m_form;
     DialogReply m_answer;
     QLineEdit *m_text1;
     QLineEdit *m_text2;
     QFrame *m_frame1;
+    QLabel *m_aviso;
 };

@@ -68,6 +68,11 @@ ReMasInfo::ReMasInfo(const MasInfoForm &form, const QString &saleMode, QWidget *
     layout->addWidget(texto);
     layout->addWidget(m_text1);
     layout->addWidget(m_texts);
+    m_aviso = new QLabel(this);
+    m_aviso->setObjectName(QStringLiteral("Aviso"));
+    m_aviso->setStyleSheet(QStringLiteral("color: #a00000;"));
+    m_aviso->hide();
+    layout->addWidget(m_aviso);
     layout->addLayout(buttons);
     setMinimumWidth(380);
 
@@ -84,7 +89,10 @@ void ReMasInfo::tryAccept()
     if (std::optional<DialogReply> reply = m_form.accept(m_text1->text(), m_texts->currentRow())) {
         m_answer = *reply;
         accept();
+        return;
     }
+    m_aviso->setText(m_form.missingHint());
+    m_aviso->show();
 }
 
 void ReMasInfo::keyPressEvent(QKeyEvent *event)

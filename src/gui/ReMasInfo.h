@@ -30,6 +30,7 @@ private:
     QLineEdit *m_text1;
     QListWidget *m_codes;
     QListWidget *m_texts;
+    QLabel *m_aviso = nullptr;
     QPushButton *m_command1;
     QPushButton *m_command2;
 };

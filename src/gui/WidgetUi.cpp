@@ -1,13 +1,14 @@
 #include "WidgetUi.h"
 
 #include "QualdoMini.h"
-#include "REconfigurar.h"
 #include "ReAlerta.h"
-#include "ReConecta.h"
 #include "ReBuscar.h"
 #include "ReCobrar.h"
+#include "ReConecta.h"
+#include "REconfigurar.h"
 #include "ReExpandir.h"
 #include "ReExportar.h"
+#include "ReManual.h"
 #include "ReMasInfo.h"
 #include "ReMedico.h"
 #include "ReMiCatalogo.h"
@@ -173,6 +174,12 @@ void WidgetUi::loadingNotice(const QString &title, int percent)
     // repaint themselves.
     if (opening)
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void WidgetUi::ReManual()
+{
+    ::ReManual dialog(m_window);
+    dialog.exec();
 }
 
 DialogReply WidgetUi::ReCobrar(const QString &importe)

@@ -41,6 +41,7 @@ public:
     void ReTickets(bool ordersOnly) override;
     void ReExportar() override;
     void ReMiCatalogo() override;
+    void ReManual() override;
 
 private:
     StationLogic *m_station = nullptr;

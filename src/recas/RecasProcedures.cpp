@@ -217,8 +217,10 @@ void RecasProcedures::Option2()
         const QString text = s.ResultCodes[s.ResultIndex][1];
         m_station.ui().ReAlerta(QStringLiteral("Error"), text,
                                 QStringLiteral("Error ") + s.ResultCodes[s.ResultIndex][0], QString());
-        if (text.contains(u"CIP inexistente") && s.OperationNumber == 1)
+        if (text.contains(u"CIP inexistente") && s.OperationNumber == 1) {
             s.CurrentCip.clear();
+            s.clearPatientScreen();
+        }
     }
     if (s.OperationNumber == 7 && s.ResultIndex == 0)
         s.control(QStringLiteral("veo2")).text = QStringLiteral("Alerta: ") + s.Grid1.text(s.Grid1.row(), 0);

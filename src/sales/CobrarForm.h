@@ -34,6 +34,9 @@ public:
     // A client who owes money must be named with at least five characters
     // other than blanks.
     bool acceptsClient(const QString &name) const;
+    // What the window says under an entry it did not take.
+    QString amountHint(const AmountEntry &entry) const;
+    static QString clientHint();
 
     // The answer: amount into the till and the client's name.
     static DialogReply finalizar(const QString &amount, const QString &client);

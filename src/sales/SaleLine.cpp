@@ -32,7 +32,6 @@ const std::array<ColumnDef, SaleLine::kColumns> kDefs = { {
 } };
 
 constexpr int kNominalGridWidth = 9300;
-constexpr int kTwipsPerPixel = 15;
 
 } // namespace
 
@@ -58,7 +57,8 @@ void setUpGrid(GridTable &grid, int gridWidthTwips)
         const bool fixed = c == Code || c == Units || c == Cip || twips <= 99;
         if (!fixed && gridWidthTwips > 0)
             twips = int(qint64(twips) * gridWidthTwips / kNominalGridWidth);
-        grid.setColumnWidth(c, twips / kTwipsPerPixel);
+        // Widths stay in twips: the window turns them into pixels for its font.
+        grid.setColumnWidth(c, twips);
     }
 }
 

@@ -30,4 +30,26 @@ QString plainText(Money amount)
     return basicNumberText(amount.toString());
 }
 
+QString typedAmount(const QString &text)
+{
+    const qsizetype comma = text.lastIndexOf(u',');
+    if (comma < 0)
+        return text;
+    // A point after the comma is not Spanish grouping: leave the text alone.
+    if (text.indexOf(u'.', comma) >= 0)
+        return text;
+    QString amount = text;
+    amount[comma] = u'.';
+    // Grouping marks before the decimal comma, points or commas, go.
+    QString result;
+    result.reserve(amount.size());
+    for (qsizetype i = 0; i < amount.size(); ++i) {
+        const QChar c = amount.at(i);
+        if (i < comma && (c == u'.' || c == u','))
+            continue;
+        result.append(c);
+    }
+    return result;
+}
+
 } // namespace SaleNumbers

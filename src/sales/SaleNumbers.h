@@ -15,5 +15,8 @@ QString plainText(double value);
 Money moneyOf(double value);
 // A contribution the way the messages show it: "4", "9.16", "2.5".
 QString plainText(Money amount);
+// An amount as a person typed it, with the decimal point the station reads
+// and writes: Spanish keyboards give "1,24", and "1.234,50" groups thousands.
+QString typedAmount(const QString &text);
 
 } // namespace SaleNumbers

@@ -101,6 +101,7 @@ bool SaleProcedures::VENDER(const QString &code)
     g.setText(row, Condition, product->dispensingCondition());
     g.setText(row, ContributionCode, product->contributionCode);
     g.setText(row, Units, QStringLiteral("1"));
+    forgetTotal();
 
     Money price = product->pvp();
     if (price.isZero()) {
@@ -175,6 +176,8 @@ void SaleProcedures::funcionesVenta(int function)
     s.RememberedRow = 999;
     const auto restore = qScopeGuard([&s, remembered] { s.RememberedRow = remembered; });
 
+    if (function != 10)
+        forgetTotal();
     switch (function) {
     case 1:
     case 2:
@@ -195,12 +198,15 @@ void SaleProcedures::funcionesVenta(int function)
     case 10:
         total();
         break;
+    case 9:
+        m_station.ui().ReManual();
+        break;
     case 11:
         Option21();
         break;
     default:
-        // "&Manual", "&Etiquetas", "&Actualizar" and "&Catálogo" do nothing
-        // in the sale itself.
+        // "&Etiquetas", "&Actualizar" and "&Catálogo" do nothing in the sale
+        // itself.
         break;
     }
 }
@@ -212,6 +218,9 @@ QString SaleProcedures::askLine(int dialogMode, int row)
     s.DialogMode = dialogMode;
     m_station.ui().refresh();
     s.DialogAnswer = m_station.ui().ReMasInfo(dialogMode, QString(), QString());
+    // Prices, contributions and quantities as typed: a decimal comma is a
+    // decimal point to the station.
+    s.DialogAnswer.first = SaleNumbers::typedAmount(s.DialogAnswer.first);
     // The dialog takes these entries as a billing document would, and says so.
     if (!s.DialogAnswer.first.isEmpty())
         s.DialogMode = 14;
@@ -391,6 +400,7 @@ bool SaleProcedures::saleKey(int key, const QString &text)
         const double units = basicVal(g.text(row, Units)) + (text == u"+" ? 1 : -1);
         g.setText(row, Units, SaleNumbers::plainText(units));
         cantidad();
+        forgetTotal();
         return true;
     }
     if (key == Qt::Key_Escape) {
@@ -401,6 +411,7 @@ bool SaleProcedures::saleKey(int key, const QString &text)
         QString &desde = s.control(kDesde).text;
         if (basicVal(desde) > last - 1)
             desde = QString::number(last - 1);
+        forgetTotal();
         return true;
     }
     return false;
@@ -408,12 +419,21 @@ bool SaleProcedures::saleKey(int key, const QString &text)
 
 // ----- Totalling and charging
 
+void SaleProcedures::forgetTotal()
+{
+    // A total stays on screen after charging, until the next sale changes:
+    // from then on it would be another sale's.
+    state().control(kTotales).text.clear();
+}
+
 void SaleProcedures::total()
 {
     StationState &s = state();
     const int last = lastRow();
-    if (last < 1)
+    if (last < 1) {
+        s.hint(QStringLiteral("No hay nada que cobrar: pase el código de un producto"));
         return;
+    }
     Money sum;
     for (int r = 1; r <= last; ++r)
         sum += Money::fromText(s.Grid1.text(r, Amount));
@@ -477,10 +497,12 @@ void SaleProcedures::Option20()
     StationState &s = state();
     m_settings = SaleSettings::load(m_station.paths().program(QStringLiteral("station.ini")));
     GridTable &g = s.Grid1;
-    SaleLine::setUpGrid(g);
+    SaleLine::setUpGrid(g, s.Grid1Width);
     for (int c = 0; c < kColumns; ++c)
         g.setForeColor(0, c, kDefaultColor);
     s.control(QStringLiteral("SumaT")).visible = true;
+    // The sale is nobody's prescription: the tabs forget the last patient.
+    s.clearPatientScreen();
     for (int b = 1; b <= 10; ++b)
         s.Toolbar1[b].visible = false;
     for (int b = 11; b <= 22; ++b)
@@ -650,10 +672,11 @@ void SaleProcedures::showInSaleToolbar()
     auto &t = state().Toolbar1;
     for (int b = 11; b <= 18; ++b)
         t[b].visible = t[b].enabled = true;
-    for (int b : { 20, 21 }) {
-        t[b].visible = true;
-        t[b].enabled = false;
-    }
+    t[20].visible = true;
+    t[20].enabled = false;
+    // F11 always answers in the sale (it leaves, or says which lines still
+    // need their contribution): its button shows it.
+    t[21].visible = t[21].enabled = true;
     for (int b : { 19, 22, 23, 24, 25, 26 })
         t[b].visible = false;
 }
@@ -684,7 +707,8 @@ void SaleProcedures::showChargedToolbar()
         t[b].visible = t[b].enabled = true;
     for (int b = 11; b <= 21; ++b) {
         t[b].visible = false;
-        if (b != 20)
+        // F9 keeps opening the manual.
+        if (b != 20 && b != 19)
             t[b].enabled = false;
     }
 }

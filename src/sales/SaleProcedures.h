@@ -63,6 +63,7 @@ private:
     void changeContribution();
     void changePrice();
     void total();
+    void forgetTotal();
     void writeSale(Money total, const DialogReply &answer);
     void passDispensations();
     void lineAmount(int row);

@@ -54,6 +54,18 @@ QString MasInfoForm::acceptCaption() const
     return m_mode == 35 || m_mode == 24 ? QStringLiteral("Con&Tinuar") : QStringLiteral("&Aceptar");
 }
 
+QString MasInfoForm::missingHint() const
+{
+    switch (m_mode) {
+    case 2:
+        return QStringLiteral("Elija un motivo de la lista");
+    case 14:
+        return QStringLiteral("Teclee el número del documento de facturación, o pulse Cancelar");
+    default:
+        return QStringLiteral("Teclee un valor, o pulse Cancelar");
+    }
+}
+
 std::optional<DialogReply> MasInfoForm::accept(const QString &entry, int selectedReason) const
 {
     if (m_mode == 24)

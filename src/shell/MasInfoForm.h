@@ -34,6 +34,8 @@ public:
 
     // The answer on accept, or nothing when the dialog must stay open.
     std::optional<DialogReply> accept(const QString &entry, int selectedReason) const;
+    // What the dialog says when accept left it open.
+    QString missingHint() const;
 
 private:
     int m_mode;

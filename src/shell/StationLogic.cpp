@@ -251,7 +251,7 @@ void StationLogic::resetPrescriptionWindow()
     s.control(QStringLiteral("Label5(0)")).text.clear();
     s.control(QStringLiteral("Label5(1)")).text.clear();
     s.control(QStringLiteral("SumaT")).visible = false;
-    s.control(QStringLiteral("Image2")).text.clear();
+    s.clearPatientScreen();
     s.control(QStringLiteral("CIPX")).text = kCipPrompt;
     s.control(QStringLiteral("espera")).visible = false;
     s.Grid1.setRows(1);
@@ -363,6 +363,7 @@ void StationLogic::acc(int index)
             m_handOff.write(u'2');
             s.CurrentCip.clear();
             s.control(QStringLiteral("CIPX")).text.clear();
+            s.clearPatientScreen();
             m_timer3.start();
             s.SSTab1 = 0;
             m_ui.hideMainWindow();

@@ -142,3 +142,17 @@ void StationState::fillSubstitutionReasonLists()
         List4[0].addItem(ReasonCodes[0][row][0]);
     }
 }
+
+void StationState::clearPatientScreen()
+{
+    control(QStringLiteral("Image2")).text.clear();
+    control(QStringLiteral("Label5(0)")).text.clear();
+    control(QStringLiteral("Label5(1)")).text.clear();
+    for (ListBox &list : List2)
+        list.clear();
+    List1.clear();
+    List3.clear();
+    List4[1].setListIndex(-1);
+    Grid2.setRows(1);
+    control(QStringLiteral("Command3")).visible = false;
+}

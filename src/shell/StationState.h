@@ -116,6 +116,13 @@ public:
     void fillReasonCodes();
     // List4(1) gets the label and List4(0) the code of each substitution reason.
     void fillSubstitutionReasonLists();
+    // Forgets what the screen shows of the last patient: the regime picture,
+    // the line in "&Información", the prescriptions and packs of
+    // "&Sustituciones" and the refused lines of "&Alertas".
+    void clearPatientScreen();
+    // A short line on the main window ("Aviso") that says what a key did
+    // not do and what to do instead; the next key clears it.
+    void hint(const QString &text) { control(QStringLiteral("Aviso")).text = text; }
 
 private:
     QHash<QString, ControlState> m_controls;

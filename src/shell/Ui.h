@@ -86,4 +86,6 @@ public:
 
     // The export of the charged sales to a drive; modal.
     virtual void ReExportar() {}
+    // The user manual, modal.
+    virtual void ReManual() { }
 };

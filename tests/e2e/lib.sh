@@ -28,7 +28,8 @@ trap cleanup EXIT
 start_station() {
     local home=$1
     shift
-    QUALDOMINI_NO_KEYRING=1 "$QUALDOMINI" --home "$home" "$@" >"$home/station.log" 2>&1 &
+    # The window's place is remembered in the user's settings: the test's own.
+    XDG_CONFIG_HOME="$home/.config" QUALDOMINI_NO_KEYRING=1 "$QUALDOMINI" --home "$home" "$@" >"$home/station.log" 2>&1 &
     STATION_PID=$!
     E2E_PIDS+=("$STATION_PID")
 }

@@ -15,6 +15,8 @@ focus_dialog() {
 
 home=$(new_home)
 "$DEMO" "$home" >/dev/null || fail "qualdomini-demo falló"
+# The station writes here what its sale grid shows, cut as it is painted.
+export QUALDOMINI_SHOWN_TEXT="$home/shown.txt"
 start_station "$home"
 wait_until 30 test -f "$home/csegur/basey" || fail "no se expandió la copia de seguridad"
 wait_until 30 in_sale || fail "la estación no entró en venta"
@@ -34,6 +36,13 @@ if dialog_shown; then
     echo "SKIP: el código tecleado no pasó a la venta (el manejador de teclas no llama todavía a VENDER)"
     exit 77
 fi
+
+# The line as the pharmacist reads it on the screen: name, type and amounts
+# whole, not cut to "…".
+shown_line='712786 | DOLOTRAN 500 MG 20 COMP  | Receta | 1 | 3.10 | 3.10 | F2-Activ | 1.24 | 1.24'
+wait_until 10 grep -qF "$shown_line" "$home/shown.txt" \
+    || fail "la línea de venta no se lee en pantalla: $(cat "$home/shown.txt" 2>/dev/null)"
+echo "ok - la línea de venta se lee entera en la ventana"
 
 day=$(date +%Y%m%d)
 before=$(date +%s)

@@ -1,13 +1,15 @@
-#include "ModalHelper.h"
-#include "StationFixture.h"
+#include "gui/QtSpanish.h"
 #include "gui/REconfigurar.h"
 #include "gui/ReMasInfo.h"
+#include "ModalHelper.h"
+#include "StationFixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
@@ -23,6 +25,7 @@ private slots:
     void masInfoEscapeCancels();
     void masInfoReasonList();
     void masInfoLeftoversStartOnCancel();
+    void messageBoxesSpeakSpanish();
 };
 
 void TestDialogs::configurationFillsAndSaves()
@@ -80,8 +83,13 @@ void TestDialogs::masInfoEnterOnEmptyEntryStaysOpen()
     const MasInfoForm form(s, 14);
     ReMasInfo dialog(form, QString());
     dialog.show();
+    auto *aviso = dialog.findChild<QLabel *>(QStringLiteral("Aviso"));
+    QVERIFY(!aviso->isVisible());
     QTest::keyClick(&dialog, Qt::Key_Return);
     QVERIFY(dialog.isVisible());
+    // The dialog says what it is waiting for.
+    QVERIFY(aviso->isVisible());
+    QCOMPARE(aviso->text(), QStringLiteral("Teclee el número del documento de facturación, o pulse Cancelar"));
     QTest::keyClicks(dialog.findChild<QLineEdit *>(QStringLiteral("Text1")), QStringLiteral("FAC-0042"));
     QTest::keyClick(dialog.findChild<QLineEdit *>(QStringLiteral("Text1")), Qt::Key_Return);
     QVERIFY(!dialog.isVisible());
@@ -133,6 +141,16 @@ void TestDialogs::masInfoLeftoversStartOnCancel()
     dialog.show();
     QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("Command1")), Qt::LeftButton);
     QCOMPARE(dialog.answer().first, QStringLiteral("1"));
+}
+
+void TestDialogs::messageBoxesSpeakSpanish()
+{
+    // Qt's own buttons, from the distribution's translations of Qt.
+    QVERIFY(QtSpanish::install(*qApp));
+    QMessageBox box(QMessageBox::Information, QStringLiteral("QUALDO mini"), QStringLiteral("Aviso"),
+        QMessageBox::Ok | QMessageBox::Cancel);
+    QCOMPARE(box.button(QMessageBox::Ok)->text().remove(u'&'), QStringLiteral("Aceptar"));
+    QCOMPARE(box.button(QMessageBox::Cancel)->text().remove(u'&'), QStringLiteral("Cancelar"));
 }
 
 QTEST_MAIN(TestDialogs)

@@ -1,6 +1,7 @@
 #include "gui/QualdoMini.h"
 #include "gui/StationApp.h"
 #include "ModalHelper.h"
+#include "PendingAnswer.h"
 #include "shell/StationLogic.h"
 #include "shell/StationProcedures.h"
 #include "TempHome.h"
@@ -15,31 +16,13 @@
 
 namespace {
 
-// The answer table of a pending query: element name and text per row.
-void setAnswer(StationState &s, const QList<QPair<QString, QString>> &rows)
-{
-    s.grid.setRows(int(rows.size()) + 2);
-    for (int r = 0; r < rows.size(); ++r) {
-        s.grid.setText(r + 1, 0, rows.at(r).first);
-        s.grid.setText(r + 1, 1, rows.at(r).second);
-    }
-}
-
 QList<QPair<QString, QString>> pendingRows()
 {
-    QList<QPair<QString, QString>> rows
-        = { { QStringLiteral("RECAS_CodigoResultado"), QStringLiteral("SESCAM_EXE_000") },
-              { QStringLiteral("RECAS_RegimenPaciente"), QStringLiteral("REG_PACIENTE_1") } };
-    auto line = [&rows](const QString &cn, const QString &description, const QString &packs, const QString &how) {
-        rows.append({ QStringLiteral("RECAS_CNMedicamento"), cn });
-        rows.append({ QStringLiteral("RECAS_DescripMedicamento"), description });
-        rows.append({ QStringLiteral("RECAS_EnvasesDispensar"), packs });
-        rows.append({ QStringLiteral("RECAS_TipoPrescripcion"), QStringLiteral("NORMAL") });
-        rows.append({ QStringLiteral("RECAS_Instrucciones"), how });
-    };
-    line(QStringLiteral("654321"), QStringLiteral("OMEPRAZOL PENSA 20 MG"), QStringLiteral("2"),
+    PendingAnswer::Rows rows = PendingAnswer::header(QStringLiteral("REG_PACIENTE_1"));
+    PendingAnswer::addLine(rows, QStringLiteral("654321"), QStringLiteral("OMEPRAZOL PENSA 20 MG"), QStringLiteral("2"),
         QStringLiteral("1 en ayunas"));
-    line(QStringLiteral("611223"), QStringLiteral("SINTROM 4 MG"), QStringLiteral("1"), QStringLiteral("segun pauta"));
+    PendingAnswer::addLine(rows, QStringLiteral("611223"), QStringLiteral("SINTROM 4 MG"), QStringLiteral("1"),
+        QStringLiteral("segun pauta"));
     return rows;
 }
 
@@ -93,7 +76,7 @@ void TestDispensingGui::init()
     QVERIFY(QTest::qWaitForWindowExposed(&window()));
     QTRY_COMPARE(state().StationMode, 1);
     state().CurrentCip = QStringLiteral("GAMA550318512345");
-    setAnswer(state(), pendingRows());
+    PendingAnswer::set(state(), pendingRows());
     m_app->logic().procedures().Option11();
     window().refreshFromState();
 }
@@ -212,7 +195,7 @@ void TestDispensingGui::alertsTabShowsTheRefusedLines()
     s.Grid1.setText(1, 3, QStringLiteral("654321"));
     s.Grid1.setText(1, 5, QStringLiteral("2"));
     s.BillingDocument = QStringLiteral("F-1");
-    setAnswer(s,
+    PendingAnswer::set(s,
         { { QStringLiteral("RECAS_CodigoResultado"), QStringLiteral("SESCAM_EXE_000") },
             { QStringLiteral("RECAS_CNMedicamentoPrescrito"), QStringLiteral("654321") },
             { QStringLiteral("RECAS_DescripMedicamentoPrescrito"), QStringLiteral("OMEPRAZOL PENSA 20 MG") },

@@ -20,6 +20,7 @@ private slots:
     void cobrarLessThanTheTotalAsksForTheClient();
     void cobrarMoreThanTheTotalStaysOpen();
     void cobrarEscapeCancels();
+    void cobrarTakesADecimalComma();
     void saleOnTheMainWindow();
     void typedCodesAndPlusActOnTheNewLine();
 };
@@ -100,6 +101,39 @@ void TestSalesGui::cobrarEscapeCancels()
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
     QCOMPARE(dialog.answer().first, QString());
     QCOMPARE(dialog.answer().second, QString());
+}
+
+void TestSalesGui::cobrarTakesADecimalComma()
+{
+    ReCobrar dialog(Money::fromCents(1250));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto *aviso = dialog.findChild<QLabel *>(QStringLiteral("Aviso"));
+    // 1,24 is one euro twenty-four into the till: the client owes the rest.
+    QTest::keyClicks(entry(&dialog, "Text1"), QStringLiteral("1,24"));
+    QTest::keyClick(entry(&dialog, "Text1"), Qt::Key_Return);
+    QVERIFY(dialog.findChild<QFrame *>(QStringLiteral("Frame1"))->isVisible());
+    QVERIFY(!aviso->isVisible());
+    // A name too short is refused with a word, not in silence.
+    QTest::keyClicks(entry(&dialog, "Text2"), QStringLiteral("Ana"));
+    QTest::keyClick(entry(&dialog, "Text2"), Qt::Key_Return);
+    QVERIFY(dialog.isVisible());
+    QVERIFY(aviso->isVisible());
+    QVERIFY(aviso->text().contains(QStringLiteral("5 letras")));
+    QTest::keyClicks(entry(&dialog, "Text2"), QStringLiteral(" Ruiz"));
+    QTest::keyClick(entry(&dialog, "Text2"), Qt::Key_Return);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(dialog.answer().first, QStringLiteral("1.24"));
+    QCOMPARE(dialog.answer().second, QStringLiteral("Ana Ruiz"));
+
+    // More than the total stays, and says why.
+    ReCobrar more(Money::fromCents(1250));
+    more.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&more));
+    QTest::keyClicks(entry(&more, "Text1"), QStringLiteral("12,51"));
+    QTest::keyClick(entry(&more, "Text1"), Qt::Key_Return);
+    QVERIFY(more.isVisible());
+    QVERIFY(more.findChild<QLabel *>(QStringLiteral("Aviso"))->isVisible());
 }
 
 void TestSalesGui::saleOnTheMainWindow()

@@ -89,4 +89,6 @@ public:
     void loadingNotice(const QString &title, int percent) override { loadingNotices.append({title, percent}); }
     void ReMiCatalogo() override;
     DialogReply ReCobrar(const QString &importe) override;
+    void ReManual() override { ++manualCount; }
+    int manualCount = 0;
 };

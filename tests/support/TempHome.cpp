@@ -1,8 +1,27 @@
 #include "TempHome.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
+#include <QTemporaryDir>
+
+namespace {
+
+// The user's settings of every test program go to a folder of its own that
+// goes with it: a test never reads or changes the real user's.
+void keepUserSettingsAside()
+{
+    static QTemporaryDir folder;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.path());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
+    qputenv("XDG_CONFIG_HOME", folder.path().toLocal8Bit());
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(keepUserSettingsAside)
 
 TempHome::TempHome() = default;
 

@@ -91,7 +91,7 @@ QJsonObject pendingLine(const DemoLine &line)
         { QStringLiteral("description"), QString::fromUtf16(line.description) },
         { QStringLiteral("packs"), line.packs }, { QStringLiteral("type"), QString::fromLatin1(line.type) },
         { QStringLiteral("instructions"), QString::fromUtf16(line.instructions) },
-        { QStringLiteral("substitutable"), line.substitutable } };
+        { QStringLiteral("substitutionAllowed"), line.substitutable } };
 }
 
 } // namespace
@@ -118,6 +118,14 @@ QByteArray DemoHome::recasSimData()
 {
     QJsonArray pharmacies { QJsonObject { { QStringLiteral("code"), pharmacyCode() },
         { QStringLiteral("user"), serviceUser() }, { QStringLiteral("password"), servicePassword() } } };
+    // Every medicine of the pharmacy exists for the service, so that a pack
+    // dispensed in place of a prescribed one is one it knows.
+    QJsonArray medicines;
+    for (const DemoProduct &product : DemoProducts::pharmacy()) {
+        if (product.distributorType == 'M')
+            medicines.append(QJsonObject {
+                { QStringLiteral("cn"), product.code }, { QStringLiteral("description"), product.name.simplified() } });
+    }
     QJsonArray list;
     for (const DemoPatient &patient : patients()) {
         QJsonArray pending;
@@ -128,9 +136,9 @@ QByteArray DemoHome::recasSimData()
             { QStringLiteral("regime"), QString::fromLatin1(patient.regime) },
             { QStringLiteral("pending"), pending } });
     }
-    const QJsonObject root { { QStringLiteral("pharmacies"), pharmacies }, { QStringLiteral("patients"), list },
-        { QStringLiteral("dispensations"), QJsonArray() }, { QStringLiteral("annulments"), QJsonArray() },
-        { QStringLiteral("alerts"), QJsonArray() } };
+    const QJsonObject root { { QStringLiteral("pharmacies"), pharmacies }, { QStringLiteral("medicines"), medicines },
+        { QStringLiteral("patients"), list }, { QStringLiteral("dispensations"), QJsonArray() },
+        { QStringLiteral("annulments"), QJsonArray() }, { QStringLiteral("alerts"), QJsonArray() } };
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 

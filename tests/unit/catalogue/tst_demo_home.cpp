@@ -196,7 +196,12 @@ void TestDemoHome::simulatorPatientsCoverEveryPath()
         = QJsonDocument::fromJson(SafeFile::read(QDir(m_home).filePath(QStringLiteral("recas-sim.json")))).object();
     QCOMPARE(root.keys(),
         QStringList({ QStringLiteral("alerts"), QStringLiteral("annulments"), QStringLiteral("dispensations"),
-            QStringLiteral("patients"), QStringLiteral("pharmacies") }));
+            QStringLiteral("medicines"), QStringLiteral("patients"), QStringLiteral("pharmacies") }));
+    // The substitute of the demo's substitution case is a medicine the service knows.
+    bool knowsTheGeneric = false;
+    for (const QJsonValue &medicine : root.value(QStringLiteral("medicines")).toArray())
+        knowsTheGeneric |= medicine.toObject().value(QStringLiteral("cn")).toString() == u"712794";
+    QVERIFY(knowsTheGeneric);
     const QJsonObject pharmacy = root.value(QStringLiteral("pharmacies")).toArray().at(0).toObject();
     QCOMPARE(pharmacy.value(QStringLiteral("code")).toString(), DemoHome::pharmacyCode());
     QCOMPARE(pharmacy.value(QStringLiteral("user")).toString(), DemoHome::serviceUser());
@@ -221,7 +226,9 @@ void TestDemoHome::simulatorPatientsCoverEveryPath()
             const QString cn = pending.value(QStringLiteral("cn")).toString();
             twoLinesOfOneCode |= codes.contains(cn);
             codes.insert(cn);
-            notSubstitutable |= !pending.value(QStringLiteral("substitutable")).toBool();
+            // The key the simulator reads; a missing key would allow everything.
+            QVERIFY(pending.contains(QStringLiteral("substitutionAllowed")));
+            notSubstitutable |= !pending.value(QStringLiteral("substitutionAllowed")).toBool();
             QVERIFY(pending.value(QStringLiteral("packs")).toInt() >= 1);
             if (catalogue.ProductNameByCode(cn).isEmpty())
                 ++unknownToThePharmacy;

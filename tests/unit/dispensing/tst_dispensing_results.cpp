@@ -92,6 +92,8 @@ void TestDispensingResults::cleanConfirmationMovesOnByMode()
     QCOMPARE(f.handOverFile().count("\r\n"), 2);
     QCOMPARE(s.RequeryAfterProcessing, 0);
     QVERIFY(!f.logic.Timer2().isActive());
+    // The pharmacist is told, in a line of the window, that it went through.
+    QCOMPARE(s.control(QStringLiteral("Aviso")).text, QStringLiteral("Dispensación confirmada: documento ") + kDoc);
 
     const QByteArray flag = f.home.read(QStringLiteral("TestVent"));
     switch (mode) {

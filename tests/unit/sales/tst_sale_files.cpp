@@ -52,6 +52,8 @@ private slots:
     void chargingCancelledWritesNothing();
     void chargingWithoutLinesDoesNothing();
     void chargingKeepsTheSaleWhenVenDidoFails();
+    void typedAmountsTakeTheComma_data();
+    void typedAmountsTakeTheComma();
 };
 
 void TestSaleFiles::savedSaleRoundTrip()
@@ -311,6 +313,11 @@ void TestSaleFiles::chargingWindowRules_data()
     QTest::newRow("nothing into the till") << "0" << int(CobrarForm::Step::AskClient) << "0";
     QTest::newRow("more is ignored") << "13" << int(CobrarForm::Step::Stay) << "13";
     QTest::newRow("one cent more") << "12.51" << int(CobrarForm::Step::Stay) << "12.51";
+    // Spanish keyboards type a decimal comma; the ticket files keep the point.
+    QTest::newRow("decimal comma, less") << "1,24" << int(CobrarForm::Step::AskClient) << "1.24";
+    QTest::newRow("decimal comma, the total") << "12,50" << int(CobrarForm::Step::Close) << "12.50";
+    QTest::newRow("decimal comma, more") << "12,51" << int(CobrarForm::Step::Stay) << "12.51";
+    QTest::newRow("grouped thousands") << "1.012,50" << int(CobrarForm::Step::Stay) << "1012.50";
 }
 
 void TestSaleFiles::chargingWindowRules()
@@ -326,6 +333,8 @@ void TestSaleFiles::chargingWindowRules()
     QVERIFY(!form.acceptsClient(QStringLiteral("Ana")));
     QVERIFY(!form.acceptsClient(QStringLiteral("  Ana  ")));
     QVERIFY(form.acceptsClient(QStringLiteral("Ana R")));
+    // Only an amount the window keeps open gets a line saying why.
+    QCOMPARE(form.amountHint(entry).isEmpty(), step != int(CobrarForm::Step::Stay));
 }
 
 void TestSaleFiles::chargingWritesTicketsAndVenDido()
@@ -399,6 +408,8 @@ void TestSaleFiles::chargingWithoutLinesDoesNothing()
     f.key(Qt::Key_F10);
     QVERIFY(f.ui.cobrarTotals.isEmpty());
     QVERIFY(!f.exists(kVenDido));
+    QCOMPARE(f.state().control(QStringLiteral("Aviso")).text,
+        QStringLiteral("No hay nada que cobrar: pase el código de un producto"));
 }
 
 void TestSaleFiles::chargingKeepsTheSaleWhenVenDidoFails()
@@ -414,6 +425,35 @@ void TestSaleFiles::chargingKeepsTheSaleWhenVenDidoFails()
     QCOMPARE(f.lines(), 2);
     QVERIFY(!f.exists(kTicketFile));
     QCOMPARE(f.file(kVenTmp), QByteArray("\"saved\"\r\n"));
+}
+
+void TestSaleFiles::typedAmountsTakeTheComma_data()
+{
+    QTest::addColumn<int>("function");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("expected");
+    // 700010 sells at 10.00.
+    QTest::newRow("price") << 8 << "12,35" << int(SaleLine::Pvp) << "12.35";
+    QTest::newRow("contribution percent") << 7 << "12,5" << int(SaleLine::ContributionPerUnit) << "1.25";
+    QTest::newRow("contribution per unit") << 7 << "2,75K" << int(SaleLine::ContributionPerUnit) << "2.75";
+    QTest::newRow("point still works") << 7 << "2.75k" << int(SaleLine::ContributionPerUnit) << "2.75";
+}
+
+void TestSaleFiles::typedAmountsTakeTheComma()
+{
+    QFETCH(int, function);
+    QFETCH(QString, typed);
+    QFETCH(int, column);
+    QFETCH(QString, expected);
+    SaleFixture f;
+    f.start();
+    f.add(QStringLiteral("700010"));
+    f.ui.answer(typed);
+    f.sales.funcionesVenta(function);
+    QCOMPARE(f.cell(1, column), expected);
+    // What goes on to the files is written with the point.
+    QVERIFY(!f.cell(1, column).contains(u','));
 }
 
 QTEST_GUILESS_MAIN(TestSaleFiles)

@@ -53,21 +53,22 @@ void TestSaleLines::gridIsLaidOutForSales()
         "Importe", "", "CIP", "    Apo", "Paciente", "DatosRE", "DatosRefMax", "Documento" };
     for (int c = 0; c < kColumns; ++c)
         QCOMPARE(f.cell(0, c), headers.at(c));
-    QCOMPARE(f.grid().columnWidth(Code), 700 / 15);
-    QCOMPARE(f.grid().columnWidth(Description), 2400 / 15);
-    QCOMPARE(f.grid().columnWidth(Document), 0);
+    // Twips, as the e-prescription views give them: the window converts once.
+    QCOMPARE(f.grid().columnWidth(Code), 700);
+    QCOMPARE(f.grid().columnWidth(Description), 2400);
+    QCOMPARE(f.grid().columnWidth(Document), 2);
     QVERIFY(f.grid().visible());
     QVERIFY(f.state().control(QStringLiteral("SumaT")).visible);
 
     // A wider grid stretches the wide columns, not the code, units or CIP.
     GridTable wide(16);
     SaleLine::setUpGrid(wide, 18600);
-    QCOMPARE(wide.columnWidth(Description), 4800 / 15);
-    QCOMPARE(wide.columnWidth(Code), 700 / 15);
-    QCOMPARE(wide.columnWidth(Units), 500 / 15);
-    QCOMPARE(wide.columnWidth(Cip), 1700 / 15);
-    QCOMPARE(wide.columnWidth(Mark), 800 / 15);
-    QCOMPARE(wide.columnWidth(Patient), 0);
+    QCOMPARE(wide.columnWidth(Description), 4800);
+    QCOMPARE(wide.columnWidth(Code), 700);
+    QCOMPARE(wide.columnWidth(Units), 500);
+    QCOMPARE(wide.columnWidth(Cip), 1700);
+    QCOMPARE(wide.columnWidth(Mark), 800);
+    QCOMPARE(wide.columnWidth(Patient), 2);
 }
 
 void TestSaleLines::venderFillsTheLine_data()
@@ -833,8 +834,6 @@ void TestSaleLines::disabledFunctionIsRefused_data()
     QTest::addColumn<QString>("caption");
     QTest::newRow("F10 before a type") << 10 << "Totalizar Cuenta"
                                        << "F10-Total";
-    QTest::newRow("F11 before a type") << 11 << "Receta Electrónica"
-                                       << "F11-RElec";
     QTest::newRow("hidden Manual") << 9 << "Manual de QUALDOmini"
                                    << "&Manual";
 }
@@ -879,8 +878,15 @@ void TestSaleLines::toolbarStates()
 
     f.add(QStringLiteral("700010"));
     QVERIFY(shown({ 11, 12, 13, 14, 15, 16, 17, 18 }, true, true));
-    QVERIFY(shown({ 20, 21 }, true, false));
+    QVERIFY(shown({ 20 }, true, false));
+    // F11 works at any time in the sale (it says when lines lack their
+    // contribution), so its button is never shown disabled there.
+    QVERIFY(shown({ 21 }, true, true));
     QVERIFY(!t[19].visible && !t[22].visible && !t[26].visible);
+    f.key(Qt::Key_F11);
+    QCOMPARE(f.ui.alerts.size(), 1);
+    QCOMPARE(f.ui.lastAlert().alerta, QStringLiteral("Faltan Aportaciones"));
+    QCOMPARE(f.state().SaleMode, QStringLiteral("VENTA"));
 
     f.key(Qt::Key_F2);
     QVERIFY(shown({ 11, 12, 13, 14, 15, 16, 17, 18, 20, 21 }, true, true));
@@ -889,8 +895,12 @@ void TestSaleLines::toolbarStates()
     f.ui.cobrarAnswers.enqueue({ QStringLiteral("4.00"), QString() });
     f.key(Qt::Key_F10);
     QVERIFY(shown({ 22, 23, 24, 25, 26 }, true, true));
-    QVERIFY(shown({ 11, 12, 13, 14, 15, 16, 17, 18, 19, 21 }, false, false));
+    QVERIFY(shown({ 11, 12, 13, 14, 15, 16, 17, 18, 21 }, false, false));
     QVERIFY(!t[20].visible);
+    // The manual stays at hand: F9 opens it after charging too.
+    QVERIFY(shown({ 19 }, false, true));
+    f.key(Qt::Key_F9);
+    QCOMPARE(f.ui.manualCount, 1);
 }
 
 QTEST_GUILESS_MAIN(TestSaleLines)
