@@ -4,6 +4,11 @@ set -euo pipefail
 
 fail() {
     echo "FALLO: $*" >&2
+    # What the stations said, to tell a fault of the station from one of the display.
+    local log
+    for log in "${E2E_HOMES[@]/%//station.log}"; do
+        [ -s "$log" ] && { echo "--- $log" >&2; tail -n 20 "$log" >&2; }
+    done
     exit 1
 }
 
