@@ -192,6 +192,12 @@ void ProcedureRouter::ReCatalogo()
     m_catalogue->openCatalogueFile();
 }
 
+void ProcedureRouter::recoverInterruptedWork()
+{
+    if (m_sales)
+        m_sales->recoverInterruptedWork();
+}
+
 void ProcedureRouter::Option20()
 {
     if (m_sales)

@@ -81,6 +81,7 @@ void StationLogic::create(const QString &commandLine)
         s.Toolbar1[b].visible = false;
     s.SSTab1 = 0;
     loadConfiguration();
+    m_procedures.recoverInterruptedWork();
     refresh();
 }
 

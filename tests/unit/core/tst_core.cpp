@@ -1,3 +1,4 @@
+#include "SmallDisk.h"
 #include "TempHome.h"
 #include "core/BasicNumber.h"
 #include "core/Clock.h"
@@ -8,6 +9,7 @@
 #include "core/StationPaths.h"
 #include "core/TextCodec.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTest>
 
@@ -31,6 +33,8 @@ private slots:
     void pathsStayUnderTheirBase();
     void safeWriteReplacesWholeFileOwnerOnly();
     void safeAppendKeepsEarlierRecords();
+    void safeWriteOnAFullDiskKeepsTheOldFile_data();
+    void safeWriteOnAFullDiskKeepsTheOldFile();
     void splitLinesTakesEveryLineEnd();
     void clockGivesDayMonthYear();
 };
@@ -238,6 +242,44 @@ void TestCore::safeAppendKeepsEarlierRecords()
     QVERIFY(SafeFile::makeFolder(folder, true));
     QVERIFY(SafeFile::makeFolder(folder, true)); // existing is fine
     QCOMPARE(QFileInfo(home.path() + QStringLiteral("/a")).permissions() & QFileDevice::ReadOther, QFileDevice::Permissions());
+}
+
+void TestCore::safeWriteOnAFullDiskKeepsTheOldFile_data()
+{
+    QTest::addColumn<int>("newSize");
+    // Below the write buffer the bytes reach the disk only at the flush
+    // before the rename; above it, at the write itself.
+    QTest::newRow("small, refused at the flush") << 300;
+    QTest::newRow("large, refused at the write") << 200 * 1024;
+}
+
+void TestCore::safeWriteOnAFullDiskKeepsTheOldFile()
+{
+    QFETCH(int, newSize);
+    TempHome home;
+    SmallDisk disk(home.path() + QStringLiteral("/disk"));
+    const QString path = disk.path() + QStringLiteral("/Dispensado.txt");
+    const QByteArray old = "a dispensed pack\r\n";
+    QCOMPARE(SafeFile::writeWhole(path, old, true), QString());
+    disk.fill();
+
+    const QString error = SafeFile::writeWhole(path, QByteArray(newSize, 'n'), true);
+    QVERIFY2(error.contains(QStringLiteral("No se puede")), qPrintable(error));
+    QVERIFY2(error.contains(QStringLiteral("no queda espacio en el disco")), qPrintable(error));
+    QCOMPARE(SafeFile::read(path), old);
+    // No temporary file is left behind to take the space.
+    QStringList left = QDir(disk.path()).entryList(QDir::Files | QDir::Hidden);
+    left.removeAll(QStringLiteral(".filler"));
+    QCOMPARE(left, QStringList{QStringLiteral("Dispensado.txt")});
+
+    SafeFile::Replacement pieces(path);
+    pieces.write(QByteArray(newSize, 'p'));
+    QVERIFY(!pieces.commit().isEmpty());
+    QCOMPARE(SafeFile::read(path), old);
+
+    disk.release();
+    QCOMPARE(SafeFile::writeWhole(path, "after\r\n", true), QString());
+    QCOMPARE(SafeFile::read(path), QByteArray("after\r\n"));
 }
 
 void TestCore::splitLinesTakesEveryLineEnd()
