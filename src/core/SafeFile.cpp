@@ -182,6 +182,26 @@ bool makeFolder(const QString &path, bool ownerOnly)
     return true;
 }
 
+bool restrictToOwner(const QString &path, bool recursive)
+{
+    const QFileInfo info(path);
+    if (!info.exists() || info.isSymLink())
+        return true;
+    bool ok = true;
+    const QFileDevice::Permissions wide = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    const QFileDevice::Permissions now = QFile::permissions(path);
+    if (now & wide)
+        ok = QFile::setPermissions(path, now & ~wide);
+    if (recursive && info.isDir()) {
+        const QFileInfoList entries
+            = QDir(path).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        for (const QFileInfo &entry : entries)
+            ok = restrictToOwner(entry.filePath(), true) && ok;
+    }
+    return ok;
+}
+
 bool syncFolder(const QString &folder)
 {
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

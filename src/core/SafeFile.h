@@ -28,6 +28,11 @@ QByteArray read(const QString &path, bool *ok = nullptr, qint64 maxBytes = 256 *
 // call creates is readable by the owner only. Returns true when it exists.
 bool makeFolder(const QString &path, bool ownerOnly = false);
 
+// Takes group and other permissions away from a file or folder that a
+// station of an older version created wider, and with recursive from
+// everything inside a folder. Returns false when one could not be changed.
+bool restrictToOwner(const QString &path, bool recursive = false);
+
 // Makes the entries of a folder (new names, renames, removals) durable.
 bool syncFolder(const QString &folder);
 

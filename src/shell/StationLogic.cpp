@@ -93,6 +93,10 @@ void StationLogic::makeWorkingFolders()
     for (const char16_t *folder :
          {u"C:\\QualdoMini", u"C:\\QualdoMini\\Datos", u"C:\\QualdoMini\\Datos\\Tickets", u"c:\\QualdoMini\\Catalogo"})
         SafeFile::makeFolder(m_paths.drive(QString::fromUtf16(folder)), true);
+    // The patient data an older station left readable by others is closed
+    // now, not only what this one creates.
+    SafeFile::restrictToOwner(m_paths.program(QStringLiteral("\\Datos")), true);
+    SafeFile::restrictToOwner(m_paths.drive(QStringLiteral("C:\\QualdoMini\\Datos")), true);
 }
 
 void StationLogic::openHandOff()
@@ -644,12 +648,24 @@ void StationLogic::loadConfiguration()
         s.RememberPassword = settings->rememberPassword;
         s.SwapYZ = settings->swapYZ;
         if (!settings->servicePassword.isEmpty()) {
-            // An older file keeps the password in clear: move it to the keyring.
+            // An older file keeps the password in clear: it moves to the
+            // keyring, or without one lives in memory for this session only.
+            // The file is rewritten without it either way.
             s.ServicePassword = settings->servicePassword;
-            if (m_secrets.store(secretKeyServicePassword(), settings->servicePassword)) {
-                settings->rememberPassword = QStringLiteral("1");
-                s.RememberPassword = settings->rememberPassword;
-                StationConfig::save(path, *settings);
+            const bool kept = m_secrets.store(secretKeyServicePassword(), settings->servicePassword);
+            settings->rememberPassword = kept ? QStringLiteral("1") : QStringLiteral("0");
+            s.RememberPassword = settings->rememberPassword;
+            const QString error = StationConfig::save(path, *settings);
+            if (!error.isEmpty()) {
+                m_ui.ReAlerta(QStringLiteral("Clave del servicio"),
+                    QStringLiteral("La clave del servicio está guardada sin cifrar en ReConfigL"), error,
+                    QStringLiteral("Borre el archivo y vuelva a configurar el programa"));
+            } else if (!kept) {
+                m_ui.ReAlerta(QStringLiteral("Clave del servicio"),
+                    QStringLiteral("La clave del servicio estaba guardada sin cifrar en ReConfigL"),
+                    QStringLiteral("Se ha borrado del archivo. No hay almacén de claves del sistema: la clave vale "
+                                   "hasta que cierre el programa"),
+                    QStringLiteral("Después tecléela en Configuración o use QUALDOMINI_SERVICE_PASSWORD"));
             }
         } else if (s.RememberPassword == u"1") {
             s.ServicePassword = m_secrets.load(secretKeyServicePassword()).value_or(QString());
