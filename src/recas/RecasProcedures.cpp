@@ -29,6 +29,9 @@ QString datos(const StationLogic &station, const QString &name)
 // An answer file bigger than this is not an answer of the service.
 constexpr qint64 kMaxAnswerFile = 64 * 1024 * 1024;
 
+// Peticion's result when a value was refused before sending.
+constexpr int kInvalidCharacter = -6;
+
 // A log that an older installation left readable by others is closed to
 // them, since it holds patient data.
 void keepPrivate(const QString &path)
@@ -87,6 +90,27 @@ int RecasProcedures::Peticion()
 {
     StationState &s = m_station.state();
     Ui &ui = m_station.ui();
+    const int operation = s.OperationNumber;
+    const bool calls = operation == 1 || (operation >= 3 && operation <= 7);
+
+    if (calls) {
+        // A typed or scanned control character would make the message
+        // ill-formed; it is refused here rather than sent.
+        QString invalid;
+        if (ServiceText::hasInvalidXmlCharacter(s.ServiceUser))
+            invalid = QStringLiteral("el usuario");
+        else if (ServiceText::hasInvalidXmlCharacter(s.ServicePassword))
+            invalid = QStringLiteral("la clave");
+        else if (ServiceText::hasInvalidXmlCharacter(s.RequestXml))
+            invalid = QStringLiteral("los datos de la petición");
+        if (!invalid.isEmpty()) {
+            ui.ReAlerta(QStringLiteral("Error"), QStringLiteral("Hay caracteres de control en ") + invalid,
+                QStringLiteral("No se ha enviado nada al Servicio de Salud"),
+                QStringLiteral("Corrija el dato y vuelva a intentarlo"));
+            s.ResultCode = kInvalidCharacter;
+            return s.ResultCode;
+        }
+    }
 
     s.control(QStringLiteral("esperaTexto")).text = waitingText();
     s.control(QStringLiteral("espera")).visible = true;
@@ -94,8 +118,7 @@ int RecasProcedures::Peticion()
     ui.refresh();
 
     s.AnswerXml.clear();
-    const int operation = s.OperationNumber;
-    if (operation == 1 || (operation >= 3 && operation <= 7)) {
+    if (calls) {
         if (!m_component)
             m_component = m_factory ? m_factory() : defaultComponent();
         QString user = s.ServiceUser;

@@ -142,6 +142,8 @@ private slots:
     void peticionFailure_data();
     void peticionFailure();
     void operationTwoCallsNothing();
+    void controlCharactersAreNotSent_data();
+    void controlCharactersAreNotSent();
     void olderLogIsClosedToOthers();
     void passwordNeverReachesAFile();
     void unwritableAnswerStopsTheCaller();
@@ -288,6 +290,43 @@ void TestRecasProcedures::peticionFailure()
     QCOMPARE(f.datos(QStringLiteral("RSeslog.txt")),
              "\r\n31/03/202610:15:00\r\n" + pendingRequest().toLatin1() + "\r\n\r\n"
                  + TextCodec::toCp1252(QStringLiteral("Error %1 %2\r\n").arg(code).arg(text)));
+}
+
+void TestRecasProcedures::controlCharactersAreNotSent_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("user with a NUL") << QStringLiteral("farm\u0000acia") << QString() << QStringLiteral("el usuario");
+    QTest::newRow("escape in a value") << QStringLiteral("farmacia123") << QStringLiteral("GAMA\u001b5503")
+                                       << QStringLiteral("los datos de la petición");
+    QTest::newRow("lone surrogate") << QStringLiteral("farmacia123") << QString(QChar(0xD800))
+                                    << QStringLiteral("los datos de la petición");
+    QTest::newRow("tab and line ends pass")
+        << QStringLiteral("farmacia123") << QStringLiteral("a\tb\r\nc") << QString();
+}
+
+void TestRecasProcedures::controlCharactersAreNotSent()
+{
+    QFETCH(QString, user);
+    QFETCH(QString, value);
+    QFETCH(QString, named);
+    RecasFixture f;
+    StationState &s = f.state();
+    s.ServiceUser = user;
+    s.OperationNumber = 1;
+    s.RequestXml = QStringLiteral("<R><V>") + value + QStringLiteral("</V></R>");
+    const int result = f.recas.Peticion();
+    if (named.isEmpty()) {
+        QCOMPARE(result, 0);
+        QCOMPARE(f.service.calls.size(), 1);
+        return;
+    }
+    QVERIFY(result != 0);
+    QVERIFY(f.service.calls.isEmpty());
+    QCOMPARE(f.ui().lastAlert().titulo, QStringLiteral("Hay caracteres de control en ") + named);
+    QVERIFY(!f.ui().conectaVisible);
+    QCOMPARE(f.datos(QStringLiteral("RSeslog.txt")), QByteArray());
 }
 
 void TestRecasProcedures::operationTwoCallsNothing()
