@@ -17,6 +17,8 @@
 
 #include <QScopeGuard>
 
+#include <cmath>
+
 namespace {
 
 using namespace SaleLine;
@@ -24,6 +26,10 @@ using namespace SaleLine;
 const QString kVenta = QStringLiteral("VENTA");
 const QString kDesde = QStringLiteral("Desde");
 const QString kTotales = QStringLiteral("Totales");
+
+// More units than this on one line is a slip of the finger, and far more
+// would not fit an amount.
+constexpr int kMaxUnits = 99999;
 
 // The sale toolbar button of a sale function.
 int buttonOf(int function)
@@ -234,7 +240,7 @@ void SaleProcedures::applyType(int function)
     for (int r = last; r >= 1 && g.text(r, PrescriptionType).isEmpty(); --r)
         desde = r;
     if (desde > last) {
-        desde = int(basicVal(s.control(kDesde).text));
+        desde = basicInt(s.control(kDesde).text);
         if (desde < 1)
             desde = 1;
         if (desde > last)
@@ -391,6 +397,11 @@ bool SaleProcedures::saleKey(int key, const QString &text)
         if (row < 1 || row > last)
             return false;
         const double units = basicVal(g.text(row, Units)) + (text == u"+" ? 1 : -1);
+        if (std::abs(units) > kMaxUnits) {
+            m_station.ui().ReAlerta(QStringLiteral("Unidades"), QStringLiteral("Demasiadas unidades en la línea"),
+                g.text(row, Description), QStringLiteral("Como mucho %1").arg(kMaxUnits));
+            return true;
+        }
         g.setText(row, Units, SaleNumbers::plainText(units));
         cantidad();
         return true;
@@ -539,8 +550,13 @@ void SaleProcedures::Option20()
         m_station.ui().ReAlerta(
             QStringLiteral("Venta guardada"), QStringLiteral("No se puede leer VenTmp"), error, QString());
     }
+    QStringList outOfRange;
     for (const SaleFiles::SavedLine &line : saved) {
         const int row = g.rows();
+        for (int c : { Pvp, ContributionPerUnit, Amount }) {
+            if (!Money::inRange(line.texts.at(c)))
+                outOfRange.append(QString::number(row) + u' ' + line.texts.at(Description).trimmed());
+        }
         g.setRows(row + 1);
         for (int c = 0; c < kColumns; ++c) {
             if (line.color != 0)
@@ -551,6 +567,12 @@ void SaleProcedures::Option20()
     }
     if (lastRow() >= 1)
         s.control(kDesde).text = QString::number(lastRow());
+    if (!outOfRange.isEmpty()) {
+        outOfRange.removeDuplicates();
+        m_station.ui().ReAlerta(QStringLiteral("Venta guardada"),
+            QStringLiteral("Hay importes fuera de rango en VenTmp"), outOfRange.join(u'\n'),
+            QStringLiteral("Elimine esas líneas y vuelva a pasar los productos"));
+    }
 
     passDispensations();
 

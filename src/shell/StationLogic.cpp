@@ -439,9 +439,9 @@ void StationLogic::consultation(int index)
 
     if (!s.control(QStringLiteral("veo")).text.contains(onScreen)) {
         const QString today = Clock::shortDateText();
-        int d = int(basicVal(today.left(2)));
-        int m = int(basicVal(today.mid(3, 2))) - 1;
-        int y = int(basicVal(today.right(2)));
+        int d = basicInt(today.left(2));
+        int m = basicInt(today.mid(3, 2)) - 1;
+        int y = basicInt(today.right(2));
         if (m < 1) {
             m += 12;
             y -= 1;
@@ -477,7 +477,7 @@ bool StationLogic::leftoverPacks()
     refresh();
     int count = 0;
     for (const QString &item : items)
-        count += int(basicVal(item.mid(7, 2)));
+        count += basicInt(item.mid(7, 2));
     const QString n = QString::number(count);
 
     s.DialogMode = 24;
@@ -493,7 +493,7 @@ bool StationLogic::leftoverPacks()
     QString list;
     for (qsizetype i = 0; i < items.size() && i < 3; ++i) {
         const QString &item = items.at(i);
-        list += QString::number(int(basicVal(item.mid(7, 2)))) + QStringLiteral(" Envase(s)\n");
+        list += QString::number(basicInt(item.mid(7, 2))) + QStringLiteral(" Envase(s)\n");
         list += item.mid(10).left(20) + u'\n';
     }
     if (items.size() > 3)
@@ -525,7 +525,7 @@ void StationLogic::printNote()
             codes.append(code);
             descriptions.insert(code, s.Grid1.text(r, 1));
         }
-        packs[code] += int(basicVal(s.Grid1.text(r, 2)));
+        packs[code] += basicInt(s.Grid1.text(r, 2));
     }
 
     QStringList lines{QStringLiteral("CIP ") + s.CurrentCip.toUpper(), QString()};

@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include <cmath>
+
 class TestCore : public QObject
 {
     Q_OBJECT
@@ -23,6 +25,8 @@ private slots:
     void moneyFromText_data();
     void moneyFromText();
     void moneyPercentRoundsHalfAwayFromZero();
+    void numbersOutOfRangeNeverWrap_data();
+    void numbersOutOfRangeNeverWrap();
     void recordFormRoundTrip();
     void recordFormReadsBasicFiles();
     void recordFormWritesCp1252();
@@ -103,6 +107,38 @@ void TestCore::moneyPercentRoundsHalfAwayFromZero()
     // 1.15 * 10% = 11.5 cents, a product that binary floating point puts just below .5.
     QCOMPARE(Money::fromText(u"1.15").percent(10).cents(), qint64(12));
     QCOMPARE((Money::fromText(u"2.50") * 3).toString(), QStringLiteral("7.50"));
+}
+
+void TestCore::numbersOutOfRangeNeverWrap_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("whole");
+    QTest::addColumn<bool>("wholeInRange");
+    QTest::addColumn<qint64>("cents");
+    QTest::addColumn<bool>("amountInRange");
+    const qint64 max = Money::kMaxCents;
+    QTest::newRow("ordinary") << "12.34" << 12 << true << qint64(1234) << true;
+    QTest::newRow("int limit") << "2147483647" << 2147483647 << true << qint64(214748364700) << true;
+    QTest::newRow("cargos.txt count") << "9999999999" << 2147483647 << false << qint64(999999999900) << true;
+    QTest::newRow("layout column") << "99999999999" << 2147483647 << false << max << false;
+    QTest::newRow("18-digit amount") << "123456789012345678.99" << 2147483647 << false << max << false;
+    QTest::newRow("negative") << "-99999999999999" << int(-2147483647 - 1) << false << -max << false;
+}
+
+void TestCore::numbersOutOfRangeNeverWrap()
+{
+    QFETCH(QString, text);
+    QFETCH(int, whole);
+    QFETCH(bool, wholeInRange);
+    QFETCH(qint64, cents);
+    QFETCH(bool, amountInRange);
+    QCOMPARE(basicInt(text), whole);
+    QCOMPARE(basicIntInRange(text), wholeInRange);
+    QCOMPARE(Money::fromText(text).cents(), cents);
+    QCOMPARE(Money::inRange(text), amountInRange);
+    // Sums and products of the largest amounts stay within range.
+    QCOMPARE(Money::fromCents(Money::kMaxCents).times(1e12).cents(), Money::kMaxCents);
+    QCOMPARE(Money::fromCents(12).times(std::nan("")).cents(), qint64(0));
 }
 
 void TestCore::recordFormRoundTrip()

@@ -73,6 +73,7 @@ private slots:
     void killedWhileCharging();
     void killedWhileTakingPacks_data();
     void killedWhileTakingPacks();
+    void numbersOutOfRangeAreTold();
 };
 
 void TestSaleFaults::fullDiskLeavingKeepsTheSale()
@@ -220,6 +221,29 @@ void TestSaleFaults::killedWhileTakingPacks()
         QCOMPARE(again.file(kDispensado), QByteArray());
         QCOMPARE(RecordForm::parseRecords(again.file(kVenTmp)).size(), 1);
     }
+}
+
+void TestSaleFaults::numbersOutOfRangeAreTold()
+{
+    SaleFixture f;
+    QByteArray line = "0,\"700010\",\"ACTIVO\",\"\",\"\",\"1\",\"10.00\",\"F1-Libre\",\"10.00\","
+                      "\"123456789012345678.00\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n";
+    f.put(kVenTmp, line);
+    f.start();
+    QCOMPARE(f.lines(), 1);
+    QCOMPARE(f.ui.lastAlert().titulo, QStringLiteral("Hay importes fuera de rango en VenTmp"));
+    QCOMPARE(f.ui.lastAlert().sustituye, QStringLiteral("1 ACTIVO"));
+    // Totalling does not wrap to a negative sum.
+    f.ui.cobrarAnswers.enqueue({});
+    f.key(Qt::Key_F10);
+    QCOMPARE(f.ui.cobrarTotals.size(), 1);
+    QVERIFY(!f.ui.cobrarTotals.first().startsWith(u'-'));
+
+    f.grid().setText(1, Units, QStringLiteral("99999"));
+    f.grid().setRow(1);
+    QVERIFY(f.router.saleKey(0, QStringLiteral("+")));
+    QCOMPARE(f.cell(1, Units), QStringLiteral("99999"));
+    QCOMPARE(f.ui.lastAlert().titulo, QStringLiteral("Demasiadas unidades en la línea"));
 }
 
 QTEST_GUILESS_MAIN(TestSaleFaults)
