@@ -194,6 +194,9 @@ void ProcedureRouter::ReCatalogo()
 
 void ProcedureRouter::recoverInterruptedWork()
 {
+    // A confirmation first: what it tells may be packs for the sale.
+    if (m_recas)
+        m_recas->reconcileConfirmation();
     if (m_sales)
         m_sales->recoverInterruptedWork();
 }
