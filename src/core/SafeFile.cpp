@@ -137,15 +137,26 @@ QString append(const QString &path, const QByteArray &bytes, bool ownerOnly)
     const bool existed = file.exists();
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
         return QStringLiteral("No se puede abrir %1: %2").arg(path, reason(errno, file.errorString()));
+    const qint64 sizeBefore = file.size();
     if (ownerOnly && !existed)
         file.setPermissions(kOwnerFile);
+    // A failed append leaves no head of its record behind for a reader to
+    // take for a whole one.
+    auto undo = [&](const QString &error) {
+        file.close();
+        if (existed)
+            QFile::resize(path, sizeBefore);
+        else
+            QFile::remove(path);
+        return error;
+    };
     if (writesFail(path))
-        return QStringLiteral("No se puede escribir %1: %2").arg(path, reason(ENOSPC, QString()));
+        return undo(QStringLiteral("No se puede escribir %1: %2").arg(path, reason(ENOSPC, QString())));
     errno = 0;
     if (file.write(bytes) != bytes.size() || !file.flush())
-        return QStringLiteral("No se puede escribir %1: %2").arg(path, reason(errno, file.errorString()));
+        return undo(QStringLiteral("No se puede escribir %1: %2").arg(path, reason(errno, file.errorString())));
     if (::fsync(file.handle()) != 0)
-        return QStringLiteral("No se puede asegurar %1 en disco: %2").arg(path, reason(errno, QString()));
+        return undo(QStringLiteral("No se puede asegurar %1 en disco: %2").arg(path, reason(errno, QString())));
     if (!existed)
         syncFolder(QFileInfo(path).absolutePath());
     return {};

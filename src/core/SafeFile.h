@@ -18,6 +18,8 @@ namespace SafeFile {
 QString writeWhole(const QString &path, const QByteArray &bytes, bool ownerOnly = false);
 
 // Appends bytes and makes them durable (flush and fsync) before returning.
+// On failure the file is cut back to what it held (a file this call created
+// is removed), so that no half record is left in it.
 QString append(const QString &path, const QByteArray &bytes, bool ownerOnly = false);
 
 // Reads at most maxBytes of a file; a missing or unreadable file gives an

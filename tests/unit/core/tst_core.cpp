@@ -313,6 +313,11 @@ void TestCore::safeWriteOnAFullDiskKeepsTheOldFile()
     QVERIFY(!pieces.commit().isEmpty());
     QCOMPARE(SafeFile::read(path), old);
 
+    // An append that fills the last block and then finds no room leaves
+    // no head of its record.
+    QVERIFY(SafeFile::append(path, QByteArray(3 * 4096, 'a'), true).contains(QStringLiteral("no queda espacio")));
+    QCOMPARE(SafeFile::read(path), old);
+
     disk.release();
     QCOMPARE(SafeFile::writeWhole(path, "after\r\n", true), QString());
     QCOMPARE(SafeFile::read(path), QByteArray("after\r\n"));
