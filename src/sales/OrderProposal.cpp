@@ -3,20 +3,23 @@
 #include "core/BasicNumber.h"
 #include "core/TextCodec.h"
 #include "FastRecordReader.h"
+#include "PlainRecordScanner.h"
 #include "SaleLine.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
 const QByteArray kTicketMark = QByteArrayLiteral("<TICKET>");
 
-// A multiplicative hash, its top bits picking the slot.
-size_t slotOf(std::uint64_t code, size_t size)
+// The top half of a key's hash, kept in its slot; its low bits pick the slot.
+constexpr std::uint64_t kTagBits = 0xFFFFFFFF00000000ull;
+
+size_t slotOf(std::uint64_t tag, size_t mask)
 {
-    return size_t((code * 0x9E3779B97F4A7C15ull) >> (64 - std::countr_zero(size)));
+    return size_t(tag >> 32) & mask;
 }
 
 // The units of a line: its text read as a number, the BASIC way. Sales write
@@ -43,53 +46,60 @@ qint64 unitsOf(QByteArrayView text)
 
 void OrderProposal::addBytes(QByteArrayView description, QByteArrayView code, qint64 units)
 {
-    // The code's six characters, padded with blanks, make one number.
-    std::uint64_t key = 0;
-    for (int i = 0; i < kCodeWidth; ++i)
-        key = (key << 8) | static_cast<unsigned char>(i < code.size() ? code[i] : ' ');
+    // The key as the proposal's list entries compare products: the first 30
+    // characters of the description and the first 6 of the code, padded
+    // with blanks.
+    char bytes[sizeof(Product::key)];
+    std::memset(bytes, ' ', sizeof bytes);
+    if (!description.isEmpty())
+        std::memcpy(bytes, description.data(), size_t(std::min<qsizetype>(description.size(), kDescriptionWidth)));
+    if (!code.isEmpty())
+        std::memcpy(bytes + kCodeOffset, code.data(), size_t(std::min<qsizetype>(code.size(), kCodeWidth)));
     Product product;
-    product.description.fill(0x2020202020202020ull);
-    std::copy_n(description.data(), std::min<qsizetype>(description.size(), kDescriptionWidth),
-        reinterpret_cast<char *>(product.description.data()));
-    std::vector<Product> &products = named(key);
-    for (Product &p : products) {
-        if (((p.description[0] ^ product.description[0]) | (p.description[1] ^ product.description[1])
-                | (p.description[2] ^ product.description[2]) | (p.description[3] ^ product.description[3]))
-            == 0) {
-            p.units += units;
+    std::memcpy(product.key.data(), bytes, sizeof bytes);
+    product.units = units;
+
+    std::uint64_t hash = 0;
+    for (const std::uint64_t word : product.key)
+        hash = (hash ^ word) * 0x9E3779B97F4A7C15ull;
+    const std::uint64_t tag = hash & kTagBits;
+
+    if (m_slots.size() < 2 * (m_products.size() + 1))
+        grow();
+    const size_t mask = m_slots.size() - 1;
+    for (size_t slot = slotOf(tag, mask);; slot = (slot + 1) & mask) {
+        const std::uint64_t entry = m_slots[slot];
+        if (entry == 0) {
+            m_slots[slot] = tag | (m_products.size() + 1);
+            m_products.push_back(product);
             return;
         }
-    }
-    product.units = units;
-    products.push_back(product);
-}
-
-std::vector<OrderProposal::Product> &OrderProposal::named(std::uint64_t code)
-{
-    if (m_slotCodes.size() < 2 * (m_groups.size() + 1)) {
-        // Grow and place every code again.
-        const size_t size = std::max<size_t>(64, m_slotCodes.size() * 2);
-        m_slotCodes.assign(size, 0);
-        m_slotGroups.assign(size, -1);
-        for (size_t g = 0; g < m_groups.size(); ++g) {
-            size_t slot = slotOf(m_codes[g], size);
-            while (m_slotGroups[slot] >= 0)
-                slot = (slot + 1) & (size - 1);
-            m_slotCodes[slot] = m_codes[g];
-            m_slotGroups[slot] = int(g);
+        if ((entry & kTagBits) == tag) {
+            Product &p = m_products[size_t(entry & ~kTagBits) - 1];
+            if (((p.key[0] ^ product.key[0]) | (p.key[1] ^ product.key[1]) | (p.key[2] ^ product.key[2])
+                    | (p.key[3] ^ product.key[3]) | (p.key[4] ^ product.key[4]))
+                == 0) {
+                p.units += units;
+                return;
+            }
         }
     }
-    const size_t size = m_slotCodes.size();
-    size_t slot = slotOf(code, size);
-    while (m_slotGroups[slot] >= 0) {
-        if (m_slotCodes[slot] == code)
-            return m_groups[size_t(m_slotGroups[slot])];
-        slot = (slot + 1) & (size - 1);
+}
+
+void OrderProposal::grow()
+{
+    // Twice the size, every product placed again by the hash its slot keeps.
+    const std::vector<std::uint64_t> old = std::move(m_slots);
+    m_slots.assign(std::max<size_t>(64, old.size() * 2), 0);
+    const size_t mask = m_slots.size() - 1;
+    for (const std::uint64_t entry : old) {
+        if (entry == 0)
+            continue;
+        size_t slot = slotOf(entry & kTagBits, mask);
+        while (m_slots[slot] != 0)
+            slot = (slot + 1) & mask;
+        m_slots[slot] = entry;
     }
-    m_slotCodes[slot] = code;
-    m_slotGroups[slot] = int(m_groups.size());
-    m_codes.push_back(code);
-    return m_groups.emplace_back();
 }
 
 void OrderProposal::add(const QString &description, const QString &code, qint64 units)
@@ -97,18 +107,46 @@ void OrderProposal::add(const QString &description, const QString &code, qint64 
     addBytes(TextCodec::toCp1252(description), TextCodec::toCp1252(code), units);
 }
 
+void OrderProposal::addLine(QByteArrayView code, QByteArrayView description, QByteArrayView units)
+{
+    // Sale headers carry no product; the tickets window skips them the same
+    // way.
+    if (code.isEmpty() || code.startsWith(kTicketMark))
+        return;
+    addBytes(description, code, unitsOf(units));
+}
+
 void OrderProposal::addTicketFile(QByteArrayView bytes)
 {
-    FastRecordReader reader(bytes);
-    while (reader.next()) {
-        // Sale headers and anything that is not a whole sale line carry no
-        // product; the tickets window skips them the same way.
-        if (reader.fieldCount() != SaleLine::kColumns)
-            continue;
-        const QByteArrayView code = reader.field(SaleLine::Code);
-        if (code.isEmpty() || code.startsWith(kTicketMark))
-            continue;
-        addBytes(reader.field(SaleLine::Description), code, unitsOf(reader.field(SaleLine::Units)));
+    static_assert(SaleLine::Code < PlainRecordScanner::kKeptFields
+        && SaleLine::Description < PlainRecordScanner::kKeptFields
+        && SaleLine::Units < PlainRecordScanner::kKeptFields);
+    // Lines as charging writes them are read in place; any other record is
+    // read again the general way. Records that are not whole sale lines
+    // carry no product.
+    PlainRecordScanner plain(bytes);
+    FastRecordReader general(bytes);
+    qsizetype pos = 0;
+    while (pos < bytes.size()) {
+        switch (plain.read(pos)) {
+        case PlainRecordScanner::Result::Record:
+            if (plain.fieldCount() == SaleLine::kColumns)
+                addLine(plain.field(SaleLine::Code), plain.field(SaleLine::Description), plain.field(SaleLine::Units));
+            pos = plain.nextRecord();
+            break;
+        case PlainRecordScanner::Result::Blank:
+            pos = plain.nextRecord();
+            break;
+        case PlainRecordScanner::Result::Other:
+            general.seek(pos);
+            if (!general.next())
+                return;
+            if (general.fieldCount() == SaleLine::kColumns)
+                addLine(general.field(SaleLine::Code), general.field(SaleLine::Description),
+                    general.field(SaleLine::Units));
+            pos = general.position();
+            break;
+        }
     }
 }
 
@@ -120,16 +158,12 @@ QList<OrderProposal::Entry> OrderProposal::entries() const
         qint64 units;
     };
     QList<Keyed> keyed;
-    for (size_t g = 0; g < m_groups.size(); ++g) {
-        const std::uint64_t code = m_codes[g];
-        QByteArray codeBytes(kCodeWidth, ' ');
-        for (int i = 0; i < kCodeWidth; ++i)
-            codeBytes[kCodeWidth - 1 - i] = char((code >> (8 * i)) & 0xFF);
-        for (const Product &p : m_groups[g]) {
-            const QByteArray key
-                = QByteArray(reinterpret_cast<const char *>(p.description.data()), kDescriptionWidth) + codeBytes;
-            keyed.append({ TextCodec::fromCp1252(key), p.units });
-        }
+    keyed.reserve(qsizetype(m_products.size()));
+    for (const Product &p : m_products) {
+        const char *bytes = reinterpret_cast<const char *>(p.key.data());
+        QByteArray key(bytes, kDescriptionWidth);
+        key.append(bytes + kCodeOffset, kCodeWidth);
+        keyed.append({ TextCodec::fromCp1252(key), p.units });
     }
     std::sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
         const int c = a.key.compare(b.key, Qt::CaseInsensitive);
