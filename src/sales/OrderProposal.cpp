@@ -7,6 +7,7 @@
 #include "SaleLine.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -20,6 +21,33 @@ constexpr std::uint64_t kTagBits = 0xFFFFFFFF00000000ull;
 size_t slotOf(std::uint64_t tag, size_t mask)
 {
     return size_t(tag >> 32) & mask;
+}
+
+constexpr std::uint64_t kBlanks = 0x2020202020202020ull;
+
+// The first `size` bytes of a word loaded from p, blanks after them; reads
+// all eight bytes.
+inline std::uint64_t paddedWord(const char *p, qsizetype size)
+{
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    if (size >= 8)
+        return word;
+    if (size <= 0)
+        return kBlanks;
+    const std::uint64_t kept = (std::uint64_t(1) << (8 * size)) - 1;
+    return (word & kept) | (kBlanks & ~kept);
+}
+
+// The text in Windows-1252. Text without characters 0x80-0x9F or above 0xFF
+// is the same in Latin-1, which Qt encodes without a converter.
+QByteArray windows1252(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80 && (c.unicode() < 0xA0 || c.unicode() > 0xFF))
+            return TextCodec::toCp1252(text);
+    }
+    return text.toLatin1();
 }
 
 // The units of a line: its text read as a number, the BASIC way. Sales write
@@ -44,25 +72,20 @@ qint64 unitsOf(QByteArrayView text)
 
 } // namespace
 
-void OrderProposal::addBytes(QByteArrayView description, QByteArrayView code, qint64 units)
+void OrderProposal::addBytes(QByteArrayView description, QByteArrayView code, qint64 units, const char *readableEnd)
 {
     // The key as the proposal's list entries compare products: the first 30
     // characters of the description and the first 6 of the code, padded
     // with blanks.
-    char bytes[sizeof(Product::key)];
-    std::memset(bytes, ' ', sizeof bytes);
-    if (!description.isEmpty())
-        std::memcpy(bytes, description.data(), size_t(std::min<qsizetype>(description.size(), kDescriptionWidth)));
-    if (!code.isEmpty())
-        std::memcpy(bytes + kCodeOffset, code.data(), size_t(std::min<qsizetype>(code.size(), kCodeWidth)));
     Product product;
-    std::memcpy(product.key.data(), bytes, sizeof bytes);
+    product.key = keyOf(description, code, readableEnd);
     product.units = units;
 
-    std::uint64_t hash = 0;
-    for (const std::uint64_t word : product.key)
-        hash = (hash ^ word) * 0x9E3779B97F4A7C15ull;
-    const std::uint64_t tag = hash & kTagBits;
+    // Each word multiplied on its own, so that the products overlap.
+    const std::uint64_t mixed = (product.key[0] * 0x9E3779B97F4A7C15ull) ^ (product.key[1] * 0xC2B2AE3D27D4EB4Full)
+        ^ (product.key[2] * 0x165667B19E3779F9ull) ^ (product.key[3] * 0xD6E8FEB86659FD93ull)
+        ^ (product.key[4] * 0xFF51AFD7ED558CCDull);
+    const std::uint64_t tag = ((mixed ^ (mixed >> 29)) * 0x94D049BB133111EBull) & kTagBits;
 
     if (m_slots.size() < 2 * (m_products.size() + 1))
         grow();
@@ -86,6 +109,32 @@ void OrderProposal::addBytes(QByteArrayView description, QByteArrayView code, qi
     }
 }
 
+std::array<std::uint64_t, 5> OrderProposal::keyOf(
+    QByteArrayView description, QByteArrayView code, const char *readableEnd)
+{
+    std::array<std::uint64_t, 5> key;
+    const qsizetype descriptionSize = std::min<qsizetype>(description.size(), kDescriptionWidth);
+    const qsizetype codeSize = std::min<qsizetype>(code.size(), kCodeWidth);
+    if constexpr (std::endian::native == std::endian::little) {
+        // Whole words straight from the fields when the bytes after them
+        // can be read: fields in place in a file, away from its end.
+        if (readableEnd && readableEnd - description.data() >= 32 && readableEnd - code.data() >= 8) {
+            for (int i = 0; i < 4; ++i)
+                key[size_t(i)] = paddedWord(description.data() + 8 * i, descriptionSize - 8 * i);
+            key[4] = paddedWord(code.data(), codeSize);
+            return key;
+        }
+    }
+    char bytes[sizeof key];
+    std::memset(bytes, ' ', sizeof bytes);
+    if (descriptionSize > 0)
+        std::memcpy(bytes, description.data(), size_t(descriptionSize));
+    if (codeSize > 0)
+        std::memcpy(bytes + kCodeOffset, code.data(), size_t(codeSize));
+    std::memcpy(key.data(), bytes, sizeof bytes);
+    return key;
+}
+
 void OrderProposal::grow()
 {
     // Twice the size, every product placed again by the hash its slot keeps.
@@ -104,16 +153,17 @@ void OrderProposal::grow()
 
 void OrderProposal::add(const QString &description, const QString &code, qint64 units)
 {
-    addBytes(TextCodec::toCp1252(description), TextCodec::toCp1252(code), units);
+    addBytes(windows1252(description), windows1252(code), units, nullptr);
 }
 
-void OrderProposal::addLine(QByteArrayView code, QByteArrayView description, QByteArrayView units)
+void OrderProposal::addLine(
+    QByteArrayView code, QByteArrayView description, QByteArrayView units, const char *readableEnd)
 {
     // Sale headers carry no product; the tickets window skips them the same
     // way.
     if (code.isEmpty() || code.startsWith(kTicketMark))
         return;
-    addBytes(description, code, unitsOf(units));
+    addBytes(description, code, unitsOf(units), readableEnd);
 }
 
 void OrderProposal::addTicketFile(QByteArrayView bytes)
@@ -131,7 +181,8 @@ void OrderProposal::addTicketFile(QByteArrayView bytes)
         switch (plain.read(pos)) {
         case PlainRecordScanner::Result::Record:
             if (plain.fieldCount() == SaleLine::kColumns)
-                addLine(plain.field(SaleLine::Code), plain.field(SaleLine::Description), plain.field(SaleLine::Units));
+                addLine(plain.field(SaleLine::Code), plain.field(SaleLine::Description), plain.field(SaleLine::Units),
+                    bytes.data() + bytes.size());
             pos = plain.nextRecord();
             break;
         case PlainRecordScanner::Result::Blank:
@@ -143,7 +194,7 @@ void OrderProposal::addTicketFile(QByteArrayView bytes)
                 return;
             if (general.fieldCount() == SaleLine::kColumns)
                 addLine(general.field(SaleLine::Code), general.field(SaleLine::Description),
-                    general.field(SaleLine::Units));
+                    general.field(SaleLine::Units), nullptr);
             pos = general.position();
             break;
         }

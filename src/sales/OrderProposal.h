@@ -35,9 +35,12 @@ private:
     static constexpr int kCodeWidth = 6;
     static constexpr int kCodeOffset = 32;
 
-    void addBytes(QByteArrayView description, QByteArrayView code, qint64 units);
-    void addLine(QByteArrayView code, QByteArrayView description, QByteArrayView units);
+    // readableEnd: where the bytes the fields lie in end, so that whole
+    // words can be read from the fields; null when they may not be.
+    void addBytes(QByteArrayView description, QByteArrayView code, qint64 units, const char *readableEnd);
+    void addLine(QByteArrayView code, QByteArrayView description, QByteArrayView units, const char *readableEnd);
     void grow();
+    static std::array<std::uint64_t, 5> keyOf(QByteArrayView description, QByteArrayView code, const char *readableEnd);
 
     // A product: its description padded with blanks to 32 characters, then
     // its code padded to 8, compared as five words.
