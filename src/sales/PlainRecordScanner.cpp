@@ -29,12 +29,20 @@ inline Masks classify(const char *p)
     const __m128i quote = _mm_set1_epi8('"');
     const __m128i comma = _mm_set1_epi8(',');
     const __m128i lf = _mm_set1_epi8('\n');
-    for (int k = 0; k < 4; ++k) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 16 * k));
-        m.quotes |= std::uint64_t(std::uint16_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v, quote)))) << (16 * k);
-        m.commas |= std::uint64_t(std::uint16_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v, comma)))) << (16 * k);
-        m.lineFeeds |= std::uint64_t(std::uint16_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)))) << (16 * k);
-    }
+    const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+    const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 16));
+    const __m128i v2 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 32));
+    const __m128i v3 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 48));
+    // The four 16-bit masks of one character class, as one word.
+    auto mask = [&](__m128i c) {
+        return std::uint64_t(std::uint16_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v0, c))))
+            | std::uint64_t(std::uint16_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v1, c)))) << 16
+            | std::uint64_t(std::uint16_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v2, c)))) << 32
+            | std::uint64_t(std::uint16_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v3, c)))) << 48;
+    };
+    m.quotes = mask(quote);
+    m.commas = mask(comma);
+    m.lineFeeds = mask(lf);
 #else
     for (int i = 0; i < 64; ++i) {
         m.quotes |= std::uint64_t(p[i] == '"') << i;
@@ -93,10 +101,9 @@ PlainRecordScanner::Result PlainRecordScanner::read(qsizetype pos)
         return Result::Other;
 
     // The record is plain when its quotes are exactly the first, the last
-    // and the two around each separator '","', with no two of these the same
-    // quote: then every quote closes the one before it or opens a field, and
-    // the separators are the commas outside quotes.
-    int quoteCount = 0;
+    // and the two around each separator '","', and no quote plays two of
+    // these parts: then every quote closes the one before it or opens a
+    // field, and the separators' commas are the commas outside quotes.
     int separators = 0;
     int kept[kKeptFields]; // the first separators: where the kept fields end
     int keptCount = 0;
@@ -106,23 +113,19 @@ PlainRecordScanner::Result PlainRecordScanner::read(qsizetype pos)
         const std::uint64_t content = left >= 64 ? ~std::uint64_t(0) : left <= 0 ? 0 : (std::uint64_t(1) << left) - 1;
         const std::uint64_t q = quotes[w] & content;
         std::uint64_t sep = q & ((commas[w] >> 1) | (commas[w + 1] << 63)) & ((quotes[w] >> 2) | (quotes[w + 1] << 62));
-        std::uint64_t expected = sep | (sep << 2) | carried;
-        if (w == 0)
-            expected |= 1;
+        const std::uint64_t opening = (sep << 2) | carried;
+        std::uint64_t ends = w == 0 ? 1 : 0;
         if (left > 0 && left <= 64)
-            expected |= std::uint64_t(1) << (left - 1);
-        if (expected != q)
+            ends |= std::uint64_t(1) << (left - 1);
+        if ((sep | opening | ends) != q || (sep & (opening | ends)) != 0 || (opening & ends) != 0)
             return Result::Other;
         carried = sep >> 62;
-        quoteCount += bitCount(q);
         separators += bitCount(sep);
         while (sep && keptCount < kKeptFields) {
             kept[keptCount++] = 64 * w + std::countr_zero(sep);
             sep &= sep - 1;
         }
     }
-    if (quoteCount != 2 + 2 * separators)
-        return Result::Other;
 
     int start = 1;
     for (int i = 0; i < keptCount; ++i) {
