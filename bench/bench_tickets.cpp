@@ -127,8 +127,28 @@ void BM_RawReadYear(benchmark::State &state)
 }
 BENCHMARK(BM_RawReadYear)->Unit(benchmark::kMillisecond);
 
-// The order proposal from the first sale of the first day to the last day.
+// The order proposal ("Propuesta de Pedido") from the first sale of the
+// first day to the last day. Loading the first day, which the window does
+// when the day is chosen, is left out: BM_LoadDay measures it.
 void BM_ProposalYear(benchmark::State &state)
+{
+    const Data &d = data();
+    TicketsForm form(d.paths(), false);
+    for (auto _ : state) {
+        state.PauseTiming();
+        form.loadFile(0);
+        state.ResumeTiming();
+        form.Command1Click();
+        benchmark::DoNotOptimize(form.Vdx().rows());
+    }
+    state.counters["productos"] = form.Vdx().rows() - 1;
+    state.SetBytesProcessed(state.iterations() * d.bytes);
+}
+BENCHMARK(BM_ProposalYear)->Unit(benchmark::kMillisecond);
+
+// The same with the first day loaded each time, as the pharmacist choosing
+// the day and pressing the button sees it.
+void BM_LoadAndProposalYear(benchmark::State &state)
 {
     const Data &d = data();
     TicketsForm form(d.paths(), false);
@@ -137,10 +157,9 @@ void BM_ProposalYear(benchmark::State &state)
         form.Command1Click();
         benchmark::DoNotOptimize(form.Vdx().rows());
     }
-    state.counters["productos"] = form.Vdx().rows() - 1;
     state.SetBytesProcessed(state.iterations() * d.bytes);
 }
-BENCHMARK(BM_ProposalYear)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAndProposalYear)->Unit(benchmark::kMillisecond);
 
 // The anchor of one day: reading its ticket file.
 void BM_RawReadDay(benchmark::State &state)

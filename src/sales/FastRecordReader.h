@@ -25,6 +25,13 @@ public:
 
     // Moves to the next record; false at the end.
     bool next();
+    // Where the next record is looked for: pos must be the start of a line.
+    void seek(qsizetype pos)
+    {
+        m_pos = pos;
+        m_window = false;
+    }
+    qsizetype position() const { return m_pos; }
 
     int fieldCount() const { return int(m_fields.size()); }
     // Valid until the next call of next().

@@ -3,20 +3,51 @@
 #include "core/BasicNumber.h"
 #include "core/TextCodec.h"
 #include "FastRecordReader.h"
+#include "PlainRecordScanner.h"
 #include "SaleLine.h"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
 const QByteArray kTicketMark = QByteArrayLiteral("<TICKET>");
 
-// A multiplicative hash, its top bits picking the slot.
-size_t slotOf(std::uint64_t code, size_t size)
+// The top half of a key's hash, kept in its slot; its low bits pick the slot.
+constexpr std::uint64_t kTagBits = 0xFFFFFFFF00000000ull;
+
+size_t slotOf(std::uint64_t tag, size_t mask)
 {
-    return size_t((code * 0x9E3779B97F4A7C15ull) >> (64 - std::countr_zero(size)));
+    return size_t(tag >> 32) & mask;
+}
+
+constexpr std::uint64_t kBlanks = 0x2020202020202020ull;
+
+// The first `size` bytes of a word loaded from p, blanks after them; reads
+// all eight bytes.
+inline std::uint64_t paddedWord(const char *p, qsizetype size)
+{
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    if (size >= 8)
+        return word;
+    if (size <= 0)
+        return kBlanks;
+    const std::uint64_t kept = (std::uint64_t(1) << (8 * size)) - 1;
+    return (word & kept) | (kBlanks & ~kept);
+}
+
+// The text in Windows-1252. Text without characters 0x80-0x9F or above 0xFF
+// is the same in Latin-1, which Qt encodes without a converter.
+QByteArray windows1252(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80 && (c.unicode() < 0xA0 || c.unicode() > 0xFF))
+            return TextCodec::toCp1252(text);
+    }
+    return text.toLatin1();
 }
 
 // The units of a line: its text read as a number, the BASIC way. Sales write
@@ -41,74 +72,132 @@ qint64 unitsOf(QByteArrayView text)
 
 } // namespace
 
-void OrderProposal::addBytes(QByteArrayView description, QByteArrayView code, qint64 units)
+void OrderProposal::addBytes(QByteArrayView description, QByteArrayView code, qint64 units, const char *readableEnd)
 {
-    // The code's six characters, padded with blanks, make one number.
-    std::uint64_t key = 0;
-    for (int i = 0; i < kCodeWidth; ++i)
-        key = (key << 8) | static_cast<unsigned char>(i < code.size() ? code[i] : ' ');
+    // The key as the proposal's list entries compare products: the first 30
+    // characters of the description and the first 6 of the code, padded
+    // with blanks.
     Product product;
-    product.description.fill(0x2020202020202020ull);
-    std::copy_n(description.data(), std::min<qsizetype>(description.size(), kDescriptionWidth),
-        reinterpret_cast<char *>(product.description.data()));
-    std::vector<Product> &products = named(key);
-    for (Product &p : products) {
-        if (((p.description[0] ^ product.description[0]) | (p.description[1] ^ product.description[1])
-                | (p.description[2] ^ product.description[2]) | (p.description[3] ^ product.description[3]))
-            == 0) {
-            p.units += units;
+    product.key = keyOf(description, code, readableEnd);
+    product.units = units;
+
+    // Each word multiplied on its own, so that the products overlap.
+    const std::uint64_t mixed = (product.key[0] * 0x9E3779B97F4A7C15ull) ^ (product.key[1] * 0xC2B2AE3D27D4EB4Full)
+        ^ (product.key[2] * 0x165667B19E3779F9ull) ^ (product.key[3] * 0xD6E8FEB86659FD93ull)
+        ^ (product.key[4] * 0xFF51AFD7ED558CCDull);
+    const std::uint64_t tag = ((mixed ^ (mixed >> 29)) * 0x94D049BB133111EBull) & kTagBits;
+
+    if (m_slots.size() < 2 * (m_products.size() + 1))
+        grow();
+    const size_t mask = m_slots.size() - 1;
+    for (size_t slot = slotOf(tag, mask);; slot = (slot + 1) & mask) {
+        const std::uint64_t entry = m_slots[slot];
+        if (entry == 0) {
+            m_slots[slot] = tag | (m_products.size() + 1);
+            m_products.push_back(product);
             return;
         }
-    }
-    product.units = units;
-    products.push_back(product);
-}
-
-std::vector<OrderProposal::Product> &OrderProposal::named(std::uint64_t code)
-{
-    if (m_slotCodes.size() < 2 * (m_groups.size() + 1)) {
-        // Grow and place every code again.
-        const size_t size = std::max<size_t>(64, m_slotCodes.size() * 2);
-        m_slotCodes.assign(size, 0);
-        m_slotGroups.assign(size, -1);
-        for (size_t g = 0; g < m_groups.size(); ++g) {
-            size_t slot = slotOf(m_codes[g], size);
-            while (m_slotGroups[slot] >= 0)
-                slot = (slot + 1) & (size - 1);
-            m_slotCodes[slot] = m_codes[g];
-            m_slotGroups[slot] = int(g);
+        if ((entry & kTagBits) == tag) {
+            Product &p = m_products[size_t(entry & ~kTagBits) - 1];
+            if (((p.key[0] ^ product.key[0]) | (p.key[1] ^ product.key[1]) | (p.key[2] ^ product.key[2])
+                    | (p.key[3] ^ product.key[3]) | (p.key[4] ^ product.key[4]))
+                == 0) {
+                p.units += units;
+                return;
+            }
         }
     }
-    const size_t size = m_slotCodes.size();
-    size_t slot = slotOf(code, size);
-    while (m_slotGroups[slot] >= 0) {
-        if (m_slotCodes[slot] == code)
-            return m_groups[size_t(m_slotGroups[slot])];
-        slot = (slot + 1) & (size - 1);
+}
+
+std::array<std::uint64_t, 5> OrderProposal::keyOf(
+    QByteArrayView description, QByteArrayView code, const char *readableEnd)
+{
+    std::array<std::uint64_t, 5> key;
+    const qsizetype descriptionSize = std::min<qsizetype>(description.size(), kDescriptionWidth);
+    const qsizetype codeSize = std::min<qsizetype>(code.size(), kCodeWidth);
+    if constexpr (std::endian::native == std::endian::little) {
+        // Whole words straight from the fields when the bytes after them
+        // can be read: fields in place in a file, away from its end.
+        if (readableEnd && readableEnd - description.data() >= 32 && readableEnd - code.data() >= 8) {
+            for (int i = 0; i < 4; ++i)
+                key[size_t(i)] = paddedWord(description.data() + 8 * i, descriptionSize - 8 * i);
+            key[4] = paddedWord(code.data(), codeSize);
+            return key;
+        }
     }
-    m_slotCodes[slot] = code;
-    m_slotGroups[slot] = int(m_groups.size());
-    m_codes.push_back(code);
-    return m_groups.emplace_back();
+    char bytes[sizeof key];
+    std::memset(bytes, ' ', sizeof bytes);
+    if (descriptionSize > 0)
+        std::memcpy(bytes, description.data(), size_t(descriptionSize));
+    if (codeSize > 0)
+        std::memcpy(bytes + kCodeOffset, code.data(), size_t(codeSize));
+    std::memcpy(key.data(), bytes, sizeof bytes);
+    return key;
+}
+
+void OrderProposal::grow()
+{
+    // Twice the size, every product placed again by the hash its slot keeps.
+    const std::vector<std::uint64_t> old = std::move(m_slots);
+    m_slots.assign(std::max<size_t>(64, old.size() * 2), 0);
+    const size_t mask = m_slots.size() - 1;
+    for (const std::uint64_t entry : old) {
+        if (entry == 0)
+            continue;
+        size_t slot = slotOf(entry & kTagBits, mask);
+        while (m_slots[slot] != 0)
+            slot = (slot + 1) & mask;
+        m_slots[slot] = entry;
+    }
 }
 
 void OrderProposal::add(const QString &description, const QString &code, qint64 units)
 {
-    addBytes(TextCodec::toCp1252(description), TextCodec::toCp1252(code), units);
+    addBytes(windows1252(description), windows1252(code), units, nullptr);
+}
+
+void OrderProposal::addLine(
+    QByteArrayView code, QByteArrayView description, QByteArrayView units, const char *readableEnd)
+{
+    // Sale headers carry no product; the tickets window skips them the same
+    // way.
+    if (code.isEmpty() || code.startsWith(kTicketMark))
+        return;
+    addBytes(description, code, unitsOf(units), readableEnd);
 }
 
 void OrderProposal::addTicketFile(QByteArrayView bytes)
 {
-    FastRecordReader reader(bytes);
-    while (reader.next()) {
-        // Sale headers and anything that is not a whole sale line carry no
-        // product; the tickets window skips them the same way.
-        if (reader.fieldCount() != SaleLine::kColumns)
-            continue;
-        const QByteArrayView code = reader.field(SaleLine::Code);
-        if (code.isEmpty() || code.startsWith(kTicketMark))
-            continue;
-        addBytes(reader.field(SaleLine::Description), code, unitsOf(reader.field(SaleLine::Units)));
+    static_assert(SaleLine::Code < PlainRecordScanner::kKeptFields
+        && SaleLine::Description < PlainRecordScanner::kKeptFields
+        && SaleLine::Units < PlainRecordScanner::kKeptFields);
+    // Lines as charging writes them are read in place; any other record is
+    // read again the general way. Records that are not whole sale lines
+    // carry no product.
+    PlainRecordScanner plain(bytes);
+    FastRecordReader general(bytes);
+    qsizetype pos = 0;
+    while (pos < bytes.size()) {
+        switch (plain.read(pos)) {
+        case PlainRecordScanner::Result::Record:
+            if (plain.fieldCount() == SaleLine::kColumns)
+                addLine(plain.field(SaleLine::Code), plain.field(SaleLine::Description), plain.field(SaleLine::Units),
+                    bytes.data() + bytes.size());
+            pos = plain.nextRecord();
+            break;
+        case PlainRecordScanner::Result::Blank:
+            pos = plain.nextRecord();
+            break;
+        case PlainRecordScanner::Result::Other:
+            general.seek(pos);
+            if (!general.next())
+                return;
+            if (general.fieldCount() == SaleLine::kColumns)
+                addLine(general.field(SaleLine::Code), general.field(SaleLine::Description),
+                    general.field(SaleLine::Units), nullptr);
+            pos = general.position();
+            break;
+        }
     }
 }
 
@@ -120,16 +209,12 @@ QList<OrderProposal::Entry> OrderProposal::entries() const
         qint64 units;
     };
     QList<Keyed> keyed;
-    for (size_t g = 0; g < m_groups.size(); ++g) {
-        const std::uint64_t code = m_codes[g];
-        QByteArray codeBytes(kCodeWidth, ' ');
-        for (int i = 0; i < kCodeWidth; ++i)
-            codeBytes[kCodeWidth - 1 - i] = char((code >> (8 * i)) & 0xFF);
-        for (const Product &p : m_groups[g]) {
-            const QByteArray key
-                = QByteArray(reinterpret_cast<const char *>(p.description.data()), kDescriptionWidth) + codeBytes;
-            keyed.append({ TextCodec::fromCp1252(key), p.units });
-        }
+    keyed.reserve(qsizetype(m_products.size()));
+    for (const Product &p : m_products) {
+        const char *bytes = reinterpret_cast<const char *>(p.key.data());
+        QByteArray key(bytes, kDescriptionWidth);
+        key.append(bytes + kCodeOffset, kCodeWidth);
+        keyed.append({ TextCodec::fromCp1252(key), p.units });
     }
     std::sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
         const int c = a.key.compare(b.key, Qt::CaseInsensitive);

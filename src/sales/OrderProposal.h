@@ -28,29 +28,30 @@ public:
     // One entry per product in list order (description, then code, without
     // regard to case).
     QList<Entry> entries() const;
-    bool isEmpty() const { return m_groups.empty(); }
+    bool isEmpty() const { return m_products.empty(); }
 
 private:
     static constexpr int kDescriptionWidth = 30;
     static constexpr int kCodeWidth = 6;
+    static constexpr int kCodeOffset = 32;
 
-    void addBytes(QByteArrayView description, QByteArrayView code, qint64 units);
+    // readableEnd: where the bytes the fields lie in end, so that whole
+    // words can be read from the fields; null when they may not be.
+    void addBytes(QByteArrayView description, QByteArrayView code, qint64 units, const char *readableEnd);
+    void addLine(QByteArrayView code, QByteArrayView description, QByteArrayView units, const char *readableEnd);
+    void grow();
+    static std::array<std::uint64_t, 5> keyOf(QByteArrayView description, QByteArrayView code, const char *readableEnd);
 
-    // Products by code, then by description: a code is one product, or a
-    // few under different names.
+    // A product: its description padded with blanks to 32 characters, then
+    // its code padded to 8, compared as five words.
     struct Product
     {
-        // The description padded with blanks to 32 characters, compared as
-        // four words.
-        std::array<std::uint64_t, 4> description;
+        std::array<std::uint64_t, 5> key;
         qint64 units;
     };
-    std::vector<Product> &named(std::uint64_t code);
-
-    // An open-addressed table of codes (a power of two in size, at most half
-    // full) pointing into the lists of products.
-    std::vector<std::uint64_t> m_slotCodes;
-    std::vector<int> m_slotGroups;
-    std::vector<std::uint64_t> m_codes;
-    std::vector<std::vector<Product>> m_groups;
+    // An open-addressed table (a power of two in size, at most half full)
+    // of the products in order of appearance: each slot holds the top half
+    // of the key's hash and the product's index + 1, 0 when free.
+    std::vector<std::uint64_t> m_slots;
+    std::vector<Product> m_products;
 };

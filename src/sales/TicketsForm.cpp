@@ -16,13 +16,19 @@ namespace {
 // The ticket files are a day's sales each; far larger is not a ticket file.
 constexpr qint64 kMaxTicketFile = 64 * 1024 * 1024;
 
-// A ticket file whole. Read by its size rather than up to the cap, so that
-// a year of days does not set aside the cap's memory once per day.
-QByteArray readTicketFile(const QString &path, bool *ok)
+// Reads a ticket file whole into `buffer`, by its size rather than up to the
+// cap; the buffer keeps its memory from one file to the next.
+bool readTicketFileInto(const QString &path, QByteArray *buffer)
 {
     QFile file(path);
-    *ok = file.open(QIODevice::ReadOnly) && file.size() <= kMaxTicketFile;
-    return *ok ? file.readAll() : QByteArray();
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || file.size() > kMaxTicketFile)
+        return false;
+    buffer->resize(file.size());
+    const qint64 got = file.read(buffer->data(), buffer->size());
+    if (got < 0)
+        return false;
+    buffer->resize(got);
+    return true;
 }
 
 const QStringList kTicketHeaders = {
@@ -113,10 +119,9 @@ void TicketsForm::loadFile(int index)
     m_proposal = false;
     m_problem.clear();
     const QString fileName = m_files.at(index);
-    bool ok = false;
-    const QByteArray bytes = readTicketFile(
-        StationPaths::resolveUnder(m_paths.program(QStringLiteral("\\datos\\tickets")), fileName), &ok);
-    if (!ok)
+    QByteArray bytes;
+    if (!readTicketFileInto(
+            StationPaths::resolveUnder(m_paths.program(QStringLiteral("\\datos\\tickets")), fileName), &bytes))
         m_problem = QStringLiteral("No se puede leer el fichero de tickets ") + fileName;
     m_day = TicketDay::parse(bytes);
     if (!m_day.malformedRecords().isEmpty()) {
@@ -198,11 +203,11 @@ void TicketsForm::Command1Click()
         if (!r.isTicket && !r.code.isEmpty())
             proposal.add(r.description, r.code, TicketDay::unitCount(r.units));
     }
-    const QString folder = m_paths.program(QStringLiteral("\\datos\\tickets"));
+    // The names come from the folder's listing, so they need no matching.
+    const QString folder = m_paths.program(QStringLiteral("\\datos\\tickets")) + u'/';
+    QByteArray bytes;
     for (int f = m_fileIndex + 1; f < m_files.size(); ++f) {
-        bool ok = false;
-        const QByteArray bytes = readTicketFile(StationPaths::resolveUnder(folder, m_files.at(f)), &ok);
-        if (!ok) {
+        if (!readTicketFileInto(folder + m_files.at(f), &bytes)) {
             m_problem = QStringLiteral("No se puede leer el fichero de tickets ") + m_files.at(f)
                 + QStringLiteral("; la propuesta no incluye ese día.");
             continue;

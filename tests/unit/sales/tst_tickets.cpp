@@ -5,6 +5,9 @@
 #include "core/TextCodec.h"
 #include "sales/FastRecordReader.h"
 #include "sales/OrderProposal.h"
+#include "sales/PlainRecordScanner.h"
+#include "sales/SaleLine.h"
+#include "sales/TicketDay.h"
 #include "sales/TicketsForm.h"
 
 #include <QDateTime>
@@ -43,6 +46,54 @@ QStringList gridRows(const GridTable &grid)
     return rows;
 }
 
+// A sale line as charging writes it: sixteen quoted fields.
+QByteArray plainLine(const QByteArray &code, const QByteArray &description, const QByteArray &units)
+{
+    QByteArray bytes = '"' + code + "\",\"" + description + "\",\"\",\"" + units + '"';
+    for (int f = 4; f < SaleLine::kColumns; ++f)
+        bytes += f == 4 ? QByteArray(",\"1.00\"") : QByteArray(",\"\"");
+    return bytes + "\r\n";
+}
+
+// Lines that read as plain records, so that whole words can be read after
+// the record tested.
+QByteArray plainFiller()
+{
+    QByteArray bytes;
+    for (int i = 0; i < 12; ++i)
+        bytes += plainLine("600000", "RELLENO", "1");
+    return bytes;
+}
+
+// The proposal built from the general record form, field by field as text:
+// what the fast reading of a ticket file must give.
+QStringList proposalByRecordForm(const QByteArray &bytes)
+{
+    OrderProposal proposal;
+    for (const QStringList &record : RecordForm::parseRecords(bytes)) {
+        if (record.size() != SaleLine::kColumns)
+            continue;
+        const QString &code = record.at(SaleLine::Code);
+        if (code.isEmpty() || code.startsWith(QStringLiteral("<TICKET>")))
+            continue;
+        proposal.add(record.at(SaleLine::Description), code, TicketDay::unitCount(record.at(SaleLine::Units)));
+    }
+    QStringList rows;
+    for (const OrderProposal::Entry &e : proposal.entries())
+        rows.append(e.code + u'|' + e.description + u'|' + QString::number(e.units));
+    return rows;
+}
+
+QStringList proposalOfFile(const QByteArray &bytes)
+{
+    OrderProposal proposal;
+    proposal.addTicketFile(bytes);
+    QStringList rows;
+    for (const OrderProposal::Entry &e : proposal.entries())
+        rows.append(e.code + u'|' + e.description + u'|' + QString::number(e.units));
+    return rows;
+}
+
 } // namespace
 
 // The tickets window's logic: loading a day's ticket file with its totals,
@@ -66,6 +117,11 @@ private slots:
     void fastReaderSplitsLikeTheRecordForm_data();
     void fastReaderSplitsLikeTheRecordForm();
     void fastReaderMatchesOnRandomText();
+    void plainScannerReadsOnlyPlainRecords_data();
+    void plainScannerReadsOnlyPlainRecords();
+    void proposalMatchesTheRecordForm_data();
+    void proposalMatchesTheRecordForm();
+    void proposalMatchesTheRecordFormOnRandomFiles();
 };
 
 void TestTickets::loading_data()
@@ -406,6 +462,142 @@ void TestTickets::fastReaderMatchesOnRandomText()
             fast.append(record);
         }
         QVERIFY2(fast == RecordForm::parseRecords(bytes), bytes.toPercentEncoding().constData());
+    }
+}
+
+// The in-place reading takes the lines charging writes and leaves every
+// other shape to the general reader; what it takes splits as the record form
+// splits it.
+void TestTickets::plainScannerReadsOnlyPlainRecords_data()
+{
+    QTest::addColumn<QByteArray>("record");
+    QTest::addColumn<int>("result");
+    const int record = int(PlainRecordScanner::Result::Record);
+    const int blank = int(PlainRecordScanner::Result::Blank);
+    const int other = int(PlainRecordScanner::Result::Other);
+
+    QTest::newRow("sale line") << plainLine("700010", "ACTIVO 10 MG", "2") << record;
+    QTest::newRow("line feed only") << plainLine("700010", "ACTIVO", "2").chopped(2) + '\n' << record;
+    QTest::newRow("commas inside quotes") << plainLine("700010", "ACTIVO, 10 MG,", "2") << record;
+    QTest::newRow("carriage return inside quotes") << plainLine("700010", "A\rB", "2") << record;
+    QTest::newRow("sale header") << QByteArray("\"<TICKET>20260310 09:00:00\"\r\n") << record;
+    QTest::newRow("empty fields") << QByteArray("\"\",\"\",\"\"\r\n") << record;
+    QTest::newRow("short record") << QByteArray("\"700010\",\"ACTIVO\"\r\n") << record;
+    QTest::newRow("long line read in place") << plainLine("700010", QByteArray(400, 'D'), "1") << record;
+    QTest::newRow("empty line") << QByteArray("\r\n") << blank;
+    QTest::newRow("empty line, line feed only") << QByteArray("\n") << blank;
+    QTest::newRow("comma alone quoted") << QByteArray("\"a\",\",\",\"b\"\r\n") << other;
+    QTest::newRow("doubled quote") << plainLine("700010", "DI \"\"X\"\"", "2") << other;
+    QTest::newRow("bare number") << QByteArray("\"700010\",\"A\",\"\",3,\"1.00\"\r\n") << other;
+    QTest::newRow("blank before a field") << QByteArray("\"700010\", \"A\"\r\n") << other;
+    QTest::newRow("text after a closing quote") << QByteArray("\"700010\"x,\"A\"\r\n") << other;
+    QTest::newRow("lone carriage return between records") << QByteArray("\"a\"\r\"b\"\r\n") << other;
+    QTest::newRow("blanks only") << QByteArray("   \r\n") << other;
+    QTest::newRow("trailing comma") << QByteArray("\"a\",\r\n") << other;
+    QTest::newRow("opening quote at the end") << QByteArray("\"a\",\"\r\n") << other;
+    QTest::newRow("single quote") << QByteArray("\"\r\n") << other;
+    QTest::newRow("line feed inside quotes") << QByteArray("\"a\nb\",\"c\"\r\n") << other;
+    QTest::newRow("two carriage returns") << QByteArray("\"a\"\r\r\n") << other;
+    QTest::newRow("longer than the words read") << plainLine("700010", QByteArray(600, 'D'), "1") << other;
+}
+
+void TestTickets::plainScannerReadsOnlyPlainRecords()
+{
+    QFETCH(QByteArray, record);
+    QFETCH(int, result);
+    const QByteArray bytes = record + plainFiller();
+    PlainRecordScanner scanner(bytes);
+    QCOMPARE(int(scanner.read(0)), result);
+    if (result == int(PlainRecordScanner::Result::Blank)) {
+        QCOMPARE(scanner.nextRecord(), record.size());
+        QVERIFY(RecordForm::parseRecords(record).isEmpty());
+    }
+    if (result != int(PlainRecordScanner::Result::Record))
+        return;
+    QCOMPARE(scanner.nextRecord(), record.size());
+    const QList<QStringList> general = RecordForm::parseRecords(record);
+    QCOMPARE(general.size(), 1);
+    QCOMPARE(scanner.fieldCount(), general.first().size());
+    for (int i = 0; i < PlainRecordScanner::kKeptFields && i < scanner.fieldCount(); ++i)
+        QCOMPARE(TextCodec::fromCp1252(scanner.field(i)), general.first().at(i));
+    // The general reader finds the same record; it stops at a carriage
+    // return, and what lies between there and the scanner's next line holds
+    // no record.
+    FastRecordReader reader(bytes);
+    QVERIFY(reader.next());
+    QCOMPARE(reader.fieldCount(), scanner.fieldCount());
+    QVERIFY(reader.position() <= scanner.nextRecord());
+    QVERIFY(RecordForm::parseRecords(bytes.mid(reader.position(), scanner.nextRecord() - reader.position())).isEmpty());
+}
+
+// Awkward records among plain sale lines: the proposal read in place equals
+// the one built from the general record form, the odd records included.
+void TestTickets::proposalMatchesTheRecordForm_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray header
+        = TicketFiles::header(kDay1, QStringLiteral("09:00:00"), QStringLiteral("1.00"), QStringLiteral("1.00"));
+    const QByteArray plain = header + plainFiller() + plainLine("700010", "ACTIVO", "2");
+
+    QTest::newRow("plain lines") << plain + plain;
+    QTest::newRow("doubled quotes in a description")
+        << plain + plainLine("700020", "DI \"\"X\"\" Y", "1") + plainLine("700020", "DI \"\"X\"\" Y", "4") + plain;
+    QTest::newRow("commas and a separator inside quotes")
+        << plain + plainLine("700030", "A,B", "1") + plainLine("700030", "\",\"", "2") + plain;
+    QTest::newRow("bare units with blanks") << plain
+            + QByteArray("\"700010\",\"ACTIVO\",\"\", 3 ,\"1.00\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\","
+                         "\"\"\r\n")
+            + plain;
+    QTest::newRow("units that are not plain digits")
+        << plain + plainLine("700040", "DECIMAL", "1.6") + plainLine("700040", "DECIMAL", "") + plain;
+    QTest::newRow("short and long records are skipped") << plain + QByteArray("\"700050\",\"CORTO\",\"\",\"9\"\r\n")
+            + plainLine("700050", "LARGO", "9").chopped(2) + ",\"x\"\r\n" + plain;
+    QTest::newRow("line feeds only and blank lines")
+        << plain + plainLine("700060", "LF", "1").chopped(2) + "\n\n\r\n  \r\n" + plain;
+    QTest::newRow("line end inside quotes")
+        << plain + plainLine("700070", "DOS\r\nLINEAS", "1") + plainLine("700070", "DOS\nLINEAS", "1") + plain;
+    QTest::newRow("lone carriage return ends a record")
+        << plain + "\"700080\"\r" + plainLine("700080", "TRAS CR", "5") + plain;
+    QTest::newRow("description cut at 30 characters, blanks at its end") << plain
+            + plainLine("700090", "DESCRIPCION DE MAS DE TREINTA CARACTERES A", "1")
+            + plainLine("700090", "DESCRIPCION DE MAS DE TREINTA CARACTERES B", "2")
+            + plainLine("700091", "BLANCOS  ", "1") + plainLine("700091", "BLANCOS", "1")
+            + plainLine("7000912345", "CODIGO LARGO", "1") + plain;
+    QTest::newRow("windows-1252 letters") << plain + plainLine("700100", "CAF\xc9 \x80 \xf1", "2") + plain;
+    QTest::newRow("unclosed quote at the end") << plain + "\"700110\",\"ABIERTO";
+    QTest::newRow("no line end at the end") << plain + plainLine("700120", "FINAL", "3").chopped(2);
+    QTest::newRow("malformed records near the end")
+        << plain + "\"a\"\"b\",\r\n" + plainLine("700130", "CASI AL FINAL", "1") + "x,\"y\"z\r\n";
+}
+
+void TestTickets::proposalMatchesTheRecordForm()
+{
+    QFETCH(QByteArray, bytes);
+    QCOMPARE(proposalOfFile(bytes), proposalByRecordForm(bytes));
+}
+
+// Plain sale lines with awkward ones among them, at random.
+void TestTickets::proposalMatchesTheRecordFormOnRandomFiles()
+{
+    const QByteArray codes[] = { "700010", "700020", "7000301", "", "<TICKET>" };
+    const QByteArray descriptions[]
+        = { "ACTIVO", "activo", "A,B", "\",\"", "TREINTA Y UNO CARACTERES DE TEXTO", "BLANCO ", "\xd1\xe1" };
+    const QByteArray units[] = { "1", "2", "12", " 3", "1.5", "" };
+    const char *const odd[] = { "\"a\"\"b\",\"c\"", "x, y", "\"a\" b", "\r", "\n", "\"", ",", "  ", "\"a\nb\"" };
+    std::mt19937 random(17);
+    for (int round = 0; round < 300; ++round) {
+        QByteArray bytes;
+        const int lines = int(random() % 40);
+        for (int l = 0; l < lines; ++l) {
+            QByteArray line = plainLine(codes[random() % std::size(codes)],
+                descriptions[random() % std::size(descriptions)], units[random() % std::size(units)]);
+            if (random() % 6 == 0)
+                line.insert(qsizetype(random() % line.size()), odd[random() % std::size(odd)]);
+            if (random() % 8 == 0)
+                line.chop(1);
+            bytes += line;
+        }
+        QVERIFY2(proposalOfFile(bytes) == proposalByRecordForm(bytes), bytes.toPercentEncoding().constData());
     }
 }
 
