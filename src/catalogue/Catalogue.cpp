@@ -238,19 +238,22 @@ QStringList Catalogue::searchCatalogue(const QString &text)
     const QByteArray needle = TextCodec::toCp1252(upper);
     if (TextCodec::fromCp1252(needle) != upper)
         return found;
-    QByteArray entry;
+    // Hits come in file order: a reader of neighbouring records serves them
+    // from a few reads instead of a seek and read each.
+    const bool fromFile = m_files.catalogueIsOpen();
+    FixedRecordReader reader(m_files.file(ProductFiles::kCatalogue));
     for (int element = 1; element <= 2; ++element) {
         const CatalogueList &list = LCAT(element);
-        for (qsizetype i = 0; i < list.count(); ++i) {
-            // The entry as the list holds it: the line and its record number.
-            entry.clear();
-            entry.append(list.line(i));
-            entry += QByteArray::number(list.recordNumber(i)).rightJustified(6, ' ');
-            if (!entry.contains(needle))
-                continue;
-            ReadCatalogueRecord(list.recordNumber(i));
+        for (const qsizetype i : list.entriesContaining(needle)) {
+            // As ReadCatalogueRecord: the buffer holds the record read, or
+            // blanks when file 25 is not the catalogue.
+            if (fromFile)
+                m_record.assign(reader.read(list.recordNumber(i)));
+            else
+                m_record.clear();
             EffectivePrice();
-            found.append(NameSearch::entry(m_record.name(), QStringLiteral(" "), m_record.pvp(), m_record.code()));
+            found.append(NameSearch::entry(m_record.bytes(), CatalogueRecord::NamePos - 1, -1,
+                CatalogueRecord::PvpPos - 1, CatalogueRecord::CodePos - 1));
         }
     }
     return found;
