@@ -64,7 +64,8 @@ BENCHMARK(BM_ToCp1252);
 
 void BM_ToCp850(benchmark::State &state)
 {
-    const QString text = TextCodec::fromCp1252(kAccented);
+    // The characters those bytes are in code page 850, all of them encodable.
+    const QString text = TextCodec::fromCp850(kAccented);
     for (auto _ : state)
         benchmark::DoNotOptimize(TextCodec::toCp850(text));
 }

@@ -2,7 +2,6 @@
 
 #include <QList>
 
-#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -127,40 +126,37 @@ bool isIgnorable(char32_t c)
     if (c < kIgnorable[0].first)
         return false;
     for (const Range &r : kIgnorable) {
-        if (c >= r.first && c <= r.last)
+        if (c < r.first)
+            return false;
+        if (c <= r.last)
             return true;
     }
     return false;
 }
 
-// The reverse of a table: characters below 256 look their byte up directly,
-// the few above through a sorted list.
+// The reverse of a table, in pages of 256 characters: only the pages that
+// hold a character of the code page exist (five of them for code page 1252).
 class Encoder
 {
 public:
     explicit Encoder(const Table &table)
     {
-        m_low.fill(-1);
+        m_pages.reserve(256);
         for (int b = 0; b < 256; ++b) {
             const char16_t c = table.toUnicode[size_t(b)];
-            if (c < 256)
-                m_low[c] = qint16(b);
-            else
-                m_high.push_back({ c, char(b) });
+            qint16 *&page = m_pageOf[c >> 8];
+            if (!page) {
+                m_pages.emplace_back();
+                m_pages.back().fill(-1);
+                page = m_pages.back().data();
+            }
+            page[c & 0xFF] = qint16(b);
         }
-        std::sort(m_high.begin(), m_high.end(), [](const High &a, const High &b) { return a.c < b.c; });
-    }
-
-    // The byte of a character, or -1 when the code page has none.
-    int byteOf(char32_t c) const
-    {
-        if (c < 256)
-            return m_low[c];
-        if (c > 0xFFFF)
-            return -1;
-        const auto it = std::lower_bound(
-            m_high.begin(), m_high.end(), c, [](const High &h, char32_t wanted) { return h.c < wanted; });
-        return it != m_high.end() && it->c == c ? int(uchar(it->byte)) : -1;
+        for (qint16 *&page : m_pageOf) {
+            if (!page)
+                page = m_none.data();
+        }
+        m_none.fill(-1);
     }
 
     QByteArray encode(const QString &text) const
@@ -170,19 +166,24 @@ public:
         const char16_t *p = reinterpret_cast<const char16_t *>(text.utf16());
         const qsizetype n = text.size();
         for (qsizetype i = 0; i < n; ++i) {
-            char32_t c = p[i];
+            const char16_t unit = p[i];
+            const int b = m_pageOf[unit >> 8][unit & 0xFF];
+            if (b >= 0) {
+                *o++ = char(b);
+                continue;
+            }
+            // No byte: a surrogate pair counts as one character, an
+            // ignorable character writes nothing, any other a "?".
+            char32_t c = unit;
             if (QChar::isHighSurrogate(c)) {
                 // ICU kept a last unpaired half waiting for its pair and
                 // wrote nothing for it.
                 if (i + 1 == n)
                     break;
                 if (QChar::isLowSurrogate(p[i + 1]))
-                    c = QChar::surrogateToUcs4(char16_t(c), p[++i]);
+                    c = QChar::surrogateToUcs4(unit, p[++i]);
             }
-            const int b = byteOf(c);
-            if (b >= 0)
-                *o++ = char(b);
-            else if (!isIgnorable(c))
+            if (!isIgnorable(c))
                 *o++ = '?';
         }
         out.truncate(o - out.constData());
@@ -190,13 +191,10 @@ public:
     }
 
 private:
-    struct High
-    {
-        char16_t c;
-        char byte;
-    };
-    std::array<qint16, 256> m_low {};
-    std::vector<High> m_high;
+    std::array<qint16 *, 256> m_pageOf {};
+    std::array<qint16, 256> m_none {};
+    // Never grows past its reserve, so the page pointers stay valid.
+    std::vector<std::array<qint16, 256>> m_pages;
 };
 
 QString decode(const Table &table, QByteArrayView bytes)
@@ -214,11 +212,7 @@ namespace TextCodec {
 
 QString fromCp1252(QByteArrayView bytes)
 {
-    // Outside 0x80-0x9F code page 1252 is Latin-1, which Qt converts fastest.
-    bool latin1 = true;
-    for (const char b : bytes)
-        latin1 &= (uchar(b) & 0xE0) != 0x80;
-    return latin1 ? QString::fromLatin1(bytes) : decode(kCp1252, bytes);
+    return decode(kCp1252, bytes);
 }
 
 QByteArray toCp1252(const QString &text)
