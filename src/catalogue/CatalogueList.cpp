@@ -12,16 +12,18 @@
 void CatalogueList::clear()
 {
     // Both buffers keep their memory: a reload refills them in place.
-    m_lines.resize(0);
-    m_recordNumbers.resize(0);
+    m_lines.clear();
+    m_recordNumbers.clear();
     m_ascending = true;
+    m_codes.clear();
+    m_firstOfCodes.clear();
     m_firstOfCode.clear();
 }
 
 void CatalogueList::reserve(qsizetype entries)
 {
-    m_lines.reserve(entries * kLineLength);
-    m_recordNumbers.reserve(entries);
+    m_lines.reserve(size_t(entries * kLineLength));
+    m_recordNumbers.reserve(size_t(entries));
 }
 
 quint64 CatalogueList::codeKey(QByteArrayView code)
@@ -29,6 +31,14 @@ quint64 CatalogueList::codeKey(QByteArrayView code)
     quint64 key = 0;
     std::memcpy(&key, code.data(), size_t(qMin<qsizetype>(code.size(), kCodeLength)));
     return key;
+}
+
+quint64 CatalogueList::orderKey(QByteArrayView code)
+{
+    // Big-endian: the first byte weighs most.
+    const uchar *p = reinterpret_cast<const uchar *>(code.data());
+    return quint64(p[0]) << 40 | quint64(p[1]) << 32 | quint64(p[2]) << 24 | quint64(p[3]) << 16 | quint64(p[4]) << 8
+        | quint64(p[5]);
 }
 
 void CatalogueList::rememberInHash(QByteArrayView code, qsizetype index)
@@ -41,12 +51,20 @@ void CatalogueList::rememberInHash(QByteArrayView code, qsizetype index)
 void CatalogueList::rememberFirst(QByteArrayView code, qsizetype index)
 {
     if (m_ascending) {
-        if (index == 0 || line(index - 1).first(kCodeLength).compare(code) <= 0)
+        const quint64 key = orderKey(code);
+        if (m_codes.empty() || key > m_codes.back()) {
+            m_codes.push_back(key);
+            m_firstOfCodes.push_back(qint32(index));
+            return;
+        }
+        if (key == m_codes.back())
             return;
         // Out of order: from here on the first entries go in the hash.
         m_ascending = false;
-        for (qsizetype i = 0; i < index; ++i)
-            rememberInHash(line(i).first(kCodeLength), i);
+        for (size_t i = 0; i < m_codes.size(); ++i)
+            rememberInHash(line(m_firstOfCodes[i]).first(kCodeLength), m_firstOfCodes[i]);
+        m_codes = {};
+        m_firstOfCodes = {};
     }
     rememberInHash(code, index);
 }
@@ -55,16 +73,16 @@ void CatalogueList::append(QByteArrayView line, qint64 recordNumber)
 {
     const qsizetype index = count();
     const QByteArrayView cut = ByteView::left(line, kLineLength);
-    m_lines.append(cut.data(), cut.size());
+    m_lines.insert(m_lines.end(), cut.begin(), cut.end());
     if (cut.size() < kLineLength)
-        m_lines.append(kLineLength - cut.size(), ' ');
-    m_recordNumbers.append(recordNumber);
+        m_lines.insert(m_lines.end(), size_t(kLineLength - cut.size()), ' ');
+    m_recordNumbers.push_back(recordNumber);
     rememberFirst(this->line(index).first(kCodeLength), index);
 }
 
 QByteArrayView CatalogueList::line(qsizetype index) const
 {
-    return QByteArrayView(m_lines).sliced(index * kLineLength, kLineLength);
+    return QByteArrayView(m_lines.data() + index * kLineLength, kLineLength);
 }
 
 QString CatalogueList::entryText(qsizetype index) const
@@ -78,17 +96,9 @@ qsizetype CatalogueList::indexOf(QByteArrayView code) const
         return -1;
     if (!m_ascending)
         return m_firstOfCode.value(codeKey(code), 0) - 1;
-    // The first entry not below the code.
-    qsizetype low = 0;
-    qsizetype high = count();
-    while (low < high) {
-        const qsizetype middle = low + (high - low) / 2;
-        if (line(middle).first(kCodeLength).compare(code) < 0)
-            low = middle + 1;
-        else
-            high = middle;
-    }
-    return low < count() && line(low).first(kCodeLength) == code ? low : -1;
+    const quint64 key = orderKey(code);
+    const auto at = std::lower_bound(m_codes.begin(), m_codes.end(), key);
+    return at != m_codes.end() && *at == key ? m_firstOfCodes[size_t(at - m_codes.begin())] : -1;
 }
 
 namespace {
@@ -124,7 +134,7 @@ QList<qsizetype> CatalogueList::entriesContaining(QByteArrayView needle) const
     // One pass over all the lines back to back; a match that runs from one
     // line into the next is no match, and after a hit the rest of its line
     // need not be searched.
-    const char *lines = m_lines.constData();
+    const char *lines = m_lines.data();
     const qsizetype total = n * kLineLength;
     qsizetype from = 0;
     while (from < total) {
