@@ -13,9 +13,12 @@
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
 
 #include <memory>
 #include <random>
@@ -264,6 +267,31 @@ void BM_BuildCatalogue(benchmark::State &state)
     state.counters["records"] = double(records) / double(qMax<qint64>(1, state.iterations()));
 }
 BENCHMARK(BM_BuildCatalogue)->Unit(benchmark::kMillisecond);
+
+// The anchor of the build: LC_ALL=C sort of the same price file into a file,
+// timed as the CPU time the sort process used.
+void BM_Sort_Anchor(benchmark::State &state)
+{
+    const QString folder = data().dir.filePath(QStringLiteral("catalogo/"));
+    for (auto _ : state) {
+        rusage before {};
+        getrusage(RUSAGE_CHILDREN, &before);
+        QProcess sort;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+        sort.setProcessEnvironment(environment);
+        sort.start(QStringLiteral("sort"),
+            { QStringLiteral("-o"), folder + QStringLiteral("sorted.txt"), folder + QStringLiteral("tarifa.txt") });
+        sort.waitForFinished(-1);
+        rusage after {};
+        getrusage(RUSAGE_CHILDREN, &after);
+        const auto seconds = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+        state.SetIterationTime(seconds(after.ru_utime) + seconds(after.ru_stime) - seconds(before.ru_utime)
+            - seconds(before.ru_stime));
+        state.counters["peak_rss_mb"] = double(after.ru_maxrss) / 1024.0;
+    }
+}
+BENCHMARK(BM_Sort_Anchor)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The build's sorting and merging alone, in memory.
 void BM_BuildInMemory(benchmark::State &state)

@@ -45,6 +45,9 @@ private:
     enum class PriceFormat { Comma, Implied, AsIs };
 
     QByteArrayView column(QByteArrayView line, int field) const;
+    void appendDistributorEntry(QByteArray &entry, QByteArrayView line) const;
+    // The value of the units-bought field, as basicVal reads it.
+    static double unitsBought(QByteArrayView field);
     static void appendLeftAligned(QByteArray &to, QByteArrayView value, int width);
     void appendPrice(QByteArray &to, QByteArrayView value) const;
 

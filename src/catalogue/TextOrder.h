@@ -27,6 +27,9 @@ public:
 private:
     struct Item
     {
+        // The order of the first eight characters in one number, so that
+        // most comparisons never look at the bytes.
+        quint64 prefix;
         qsizetype offset;
         qsizetype length;
     };

@@ -6,6 +6,7 @@
 #include "catalogue/Catalogue.h"
 #include "catalogue/NameSearch.h"
 #include "catalogue/ProductRecord.h"
+#include "catalogue/TextOrder.h"
 #include "core/BasicNumber.h"
 #include "core/FixedRecordFile.h"
 #include "core/TextCodec.h"
@@ -14,6 +15,7 @@
 
 #include <QTest>
 
+#include <numeric>
 #include <random>
 
 using namespace ProductFilesFixture;
@@ -139,6 +141,7 @@ private slots:
     void entriesContainingSeesEachEntryAlone();
     void recordReaderReadsAsTheFileDoes();
     void codeLookUpGivesTheFirstEntryInAnyOrder();
+    void sortedTextsKeepTheComparisonsOrder();
 };
 
 void TestCatalogueSearch::catalogueSearchFindsWhatItAlwaysFound_data()
@@ -319,6 +322,34 @@ void TestCatalogueSearch::codeLookUpGivesTheFirstEntryInAnyOrder()
     QCOMPARE(list.indexOf("000001"), -1);
     list.append("000009DATA#", 1);
     check({ { "000009", 0 }, { "000001", -1 } });
+}
+
+void TestCatalogueSearch::sortedTextsKeepTheComparisonsOrder()
+{
+    // Texts of every byte, of every length up to a dozen, many equal but for
+    // case, so that the order of equal texts shows too.
+    std::mt19937 random(4242);
+    std::uniform_int_distribution<int> length(0, 12);
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::uniform_int_distribution<int> pick(0, 4);
+    const QByteArray common("aAbB1\xe9\xc9\x8a\x9a ");
+    QList<QByteArray> texts;
+    TextOrder::SortedTexts sorted;
+    for (int i = 0; i < 20000; ++i) {
+        QByteArray text;
+        for (int n = length(random); n > 0; --n)
+            text += pick(random) ? common.at(byte(random) % common.size()) : char(byte(random));
+        texts.append(text + QByteArray::number(i % 7 ? 0 : i).left(i % 3));
+        sorted.add(texts.back());
+    }
+    sorted.sort();
+    QList<qsizetype> order(texts.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+        [&](qsizetype a, qsizetype b) { return TextOrder::lessIgnoringCase(texts.at(a), texts.at(b)); });
+    QCOMPARE(sorted.count(), texts.size());
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        QCOMPARE(sorted.at(i).toByteArray(), texts.at(order.at(i)));
 }
 
 QTEST_GUILESS_MAIN(TestCatalogueSearch)
