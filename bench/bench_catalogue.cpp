@@ -10,6 +10,7 @@
 #include "core/StationPaths.h"
 
 #include <QByteArrayMatcher>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QMap>
@@ -20,6 +21,8 @@
 
 #include <sys/resource.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <random>
 
@@ -40,6 +43,13 @@ qint64 recordCount()
     bool ok = false;
     const qint64 n = qEnvironmentVariableIntValue("QM_BENCH_RECORDS", &ok);
     return ok && n > 0 ? n : 100000;
+}
+
+QByteArray readRaw(const QString &path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
 }
 
 // A station home with a distributor price file of n lines, a BAmini.txt for
@@ -82,7 +92,31 @@ struct Data
         catalogue = std::make_unique<Catalogue>(StationPaths(dir.path(), QProcessEnvironment()));
         catalogue->buildCatalogue();
         catalogue->openCatalogueFile();
+        checkBuiltCatalogue();
         writeNameIndex();
+        // With QM_BENCH_KEEP_HOME set the station home stays, for timing
+        // qualdomini-tool build-catalogue and sort on the same files.
+        if (qEnvironmentVariableIsSet("QM_BENCH_KEEP_HOME")) {
+            dir.setAutoRemove(false);
+            fprintf(stderr, "station home kept: %s\n", qPrintable(dir.path()));
+        }
+    }
+
+    // The built catalogue's SHA-256, printed so that builds of different
+    // versions can be compared on the same generated data; when
+    // QM_BENCH_EXPECT_SHA256 gives the hash an earlier build produced, a
+    // different catalogue stops the benchmark.
+    void checkBuiltCatalogue() const
+    {
+        const QByteArray hash
+            = QCryptographicHash::hash(readRaw(catalogue->cataloguePath()), QCryptographicHash::Sha256).toHex();
+        fprintf(stderr, "catalogo.txt of %lld records: sha256 %s\n", static_cast<long long>(recordCount()),
+            hash.constData());
+        const QByteArray expected = qgetenv("QM_BENCH_EXPECT_SHA256");
+        if (!expected.isEmpty() && expected != hash) {
+            fprintf(stderr, "catalogo.txt differs from the expected build (%s)\n", expected.constData());
+            std::abort();
+        }
     }
 
     // The management program's local copies (mode 3) of the same products:
@@ -123,13 +157,6 @@ Data &data()
 {
     static Data d;
     return d;
-}
-
-QByteArray readRaw(const QString &path)
-{
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
 }
 
 void BM_ReadRaw_Catalogue(benchmark::State &state)
@@ -286,8 +313,8 @@ void BM_Sort_Anchor(benchmark::State &state)
         rusage after {};
         getrusage(RUSAGE_CHILDREN, &after);
         const auto seconds = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
-        state.SetIterationTime(seconds(after.ru_utime) + seconds(after.ru_stime) - seconds(before.ru_utime)
-            - seconds(before.ru_stime));
+        state.SetIterationTime(
+            seconds(after.ru_utime) + seconds(after.ru_stime) - seconds(before.ru_utime) - seconds(before.ru_stime));
         state.counters["peak_rss_mb"] = double(after.ru_maxrss) / 1024.0;
     }
 }

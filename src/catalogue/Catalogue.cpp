@@ -152,19 +152,37 @@ Catalogue::Outcome Catalogue::buildCatalogue()
     // never reach above it.
     const QString pricePath = StationPaths::resolveUnder(m_paths.program(QStringLiteral("catalogo")), fileName);
     bool ok = false;
-    const QByteArray priceFile = SafeFile::read(pricePath, &ok, kMaxFileBytes);
+    QByteArray priceFile = SafeFile::read(pricePath, &ok, kMaxFileBytes);
     if (!ok) {
         outcome.error = QStringLiteral("No se puede leer el archivo de precios del proveedor: catalogo\\") + fileName;
         return outcome;
     }
     // Without BAmini.txt every product simply has no pharmacy data.
-    const QByteArray ownProducts = SafeFile::read(ownProductsPath(), nullptr, kMaxFileBytes);
+    QByteArray ownProducts = SafeFile::read(ownProductsPath(), nullptr, kMaxFileBytes);
 
     CatalogueList parapharmacy;
     CatalogueList medicines;
-    const CatalogueBuilder::Result built
-        = CatalogueBuilder(m_types).build(priceFile, ownProducts, &parapharmacy, &medicines);
-    const QString error = SafeFile::writeWhole(cataloguePath(), built.bytes);
+    const qint64 records
+        = CatalogueBuilder(m_types).buildLists(std::move(priceFile), std::move(ownProducts), parapharmacy, medicines);
+    // The file is written from the lists a block at a time.
+    constexpr qsizetype kRecordsPerPiece = 8192;
+    QByteArray piece;
+    int element = 1;
+    qsizetype next = 0;
+    const QString error = SafeFile::writeWhole(cataloguePath(), [&]() -> QByteArrayView {
+        piece.resize(0);
+        while (element <= 2 && piece.size() < kRecordsPerPiece * CatalogueRecord::kFileRecordLength) {
+            const CatalogueList &list = element == 1 ? parapharmacy : medicines;
+            if (next >= list.count()) {
+                ++element;
+                next = 0;
+                continue;
+            }
+            piece.append(list.line(next++));
+            piece.append("\r\n", 2);
+        }
+        return piece;
+    });
     if (!error.isEmpty()) {
         outcome.error = error;
         return outcome;
@@ -175,7 +193,7 @@ Catalogue::Outcome Catalogue::buildCatalogue()
     // The new file replaced the old one: an open file 25 still shows the old.
     if (m_files.catalogueIsOpen())
         m_files.openCatalogue();
-    outcome.records = built.records;
+    outcome.records = records;
     return outcome;
 }
 

@@ -154,11 +154,8 @@ void CatalogueBuilder::appendPrice(QByteArray &to, QByteArrayView value) const
     }
 }
 
-CatalogueBuilder::Result CatalogueBuilder::build(const QByteArray &priceFile, const QByteArray &ownProducts,
-    CatalogueList *parapharmacy, CatalogueList *medicines) const
+void CatalogueBuilder::collect(const QByteArray &priceFile, const QByteArray &ownProducts, Lists &lists) const
 {
-    std::array<TextOrder::SortedTexts, 10> lists;
-
     QByteArray entry;
     entry.reserve(kDistributorEntryLength + 16);
     forEachLine(priceFile, [&](QByteArrayView line) {
@@ -177,7 +174,29 @@ CatalogueBuilder::Result CatalogueBuilder::build(const QByteArray &priceFile, co
         entry += record.sliced(6, 37);
         lists[size_t(listOfCode(entry.at(0)))].add(entry);
     }
+}
 
+CatalogueBuilder::Result CatalogueBuilder::build(const QByteArray &priceFile, const QByteArray &ownProducts,
+    CatalogueList *parapharmacy, CatalogueList *medicines) const
+{
+    Lists lists;
+    collect(priceFile, ownProducts, lists);
+    return write(lists, parapharmacy, medicines, true);
+}
+
+qint64 CatalogueBuilder::buildLists(
+    QByteArray &&priceFile, QByteArray &&ownProducts, CatalogueList &parapharmacy, CatalogueList &medicines) const
+{
+    Lists lists;
+    collect(priceFile, ownProducts, lists);
+    priceFile = QByteArray();
+    ownProducts = QByteArray();
+    return write(lists, &parapharmacy, &medicines, false).records;
+}
+
+CatalogueBuilder::Result CatalogueBuilder::write(
+    Lists &lists, CatalogueList *parapharmacy, CatalogueList *medicines, bool keepBytes) const
+{
     if (parapharmacy)
         parapharmacy->clear();
     if (medicines)
@@ -187,9 +206,12 @@ CatalogueBuilder::Result CatalogueBuilder::build(const QByteArray &priceFile, co
     qsizetype total = 0;
     for (const auto &list : lists)
         total += list.count();
-    result.bytes.reserve(total * CatalogueRecord::kFileRecordLength);
+    if (keepBytes)
+        result.bytes.reserve(total * CatalogueRecord::kFileRecordLength);
 
     const QByteArray noPharmacyData(37, ' ');
+    // The last pharmacy entry, copied: its list is let go once written.
+    char lastOwnBytes[kOwnRecordLength];
     QByteArrayView lastOwn;
     for (int k = 0; k < 10; ++k) {
         TextOrder::SortedTexts &list = lists[size_t(k)];
@@ -198,7 +220,9 @@ CatalogueBuilder::Result CatalogueBuilder::build(const QByteArray &priceFile, co
         for (qsizetype i = 0; i < list.count(); ++i) {
             const QByteArrayView entry = list.at(i);
             if (entry.at(6) == 'A') {
-                lastOwn = entry;
+                const qsizetype size = qMin<qsizetype>(entry.size(), kOwnRecordLength);
+                std::memcpy(lastOwnBytes, entry.data(), size_t(size));
+                lastOwn = QByteArrayView(lastOwnBytes, size);
                 continue;
             }
             // The record is put together in place and appended whole.
@@ -212,11 +236,13 @@ CatalogueBuilder::Result CatalogueBuilder::build(const QByteArray &priceFile, co
             std::memcpy(record + 43, rest.data(), size_t(rest.size()));
             std::memset(record + 43 + rest.size(), ' ', size_t(CatalogueRecord::kDataLength - 43 - rest.size()));
             std::memcpy(record + CatalogueRecord::kDataLength, "#\r\n", 3);
-            result.bytes.append(record, CatalogueRecord::kFileRecordLength);
+            if (keepBytes)
+                result.bytes.append(record, CatalogueRecord::kFileRecordLength);
             ++result.records;
             if (target)
                 target->append(QByteArrayView(record, CatalogueList::kLineLength), result.records);
         }
+        list.clear();
     }
     return result;
 }

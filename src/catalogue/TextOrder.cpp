@@ -103,8 +103,8 @@ QByteArrayView SortedTexts::at(qsizetype index) const
 
 void SortedTexts::clear()
 {
-    m_items.clear();
-    m_bytes.clear();
+    m_items = {};
+    m_bytes = QByteArray();
 }
 
 } // namespace TextOrder

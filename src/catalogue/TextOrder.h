@@ -22,6 +22,7 @@ public:
     void sort();
     qsizetype count() const { return qsizetype(m_items.size()); }
     QByteArrayView at(qsizetype index) const;
+    // Empties the list and lets its memory go.
     void clear();
 
 private:

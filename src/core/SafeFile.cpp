@@ -18,15 +18,31 @@ namespace SafeFile {
 
 QString writeWhole(const QString &path, const QByteArray &bytes, bool ownerOnly)
 {
+    bool given = false;
+    return writeWhole(
+        path,
+        [&]() -> QByteArrayView {
+            if (given)
+                return {};
+            given = true;
+            return bytes;
+        },
+        ownerOnly);
+}
+
+QString writeWhole(const QString &path, const std::function<QByteArrayView()> &next, bool ownerOnly)
+{
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return QStringLiteral("No se puede crear %1: %2").arg(path, file.errorString());
     if (ownerOnly)
         file.setPermissions(kOwnerFile);
-    if (file.write(bytes) != bytes.size()) {
-        const QString error = file.errorString();
-        file.cancelWriting();
-        return QStringLiteral("No se puede escribir %1: %2").arg(path, error);
+    for (QByteArrayView piece = next(); !piece.isEmpty(); piece = next()) {
+        if (file.write(piece.data(), piece.size()) != piece.size()) {
+            const QString error = file.errorString();
+            file.cancelWriting();
+            return QStringLiteral("No se puede escribir %1: %2").arg(path, error);
+        }
     }
     if (!file.commit())
         return QStringLiteral("No se puede guardar %1: %2").arg(path, file.errorString());

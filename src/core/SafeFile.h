@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 // Writing files so that a crash never leaves half of one.
 namespace SafeFile {
 
@@ -10,6 +12,9 @@ namespace SafeFile {
 // readers see the old contents or the new ones. Returns an empty string on
 // success, else a Spanish description of the failure.
 QString writeWhole(const QString &path, const QByteArray &bytes, bool ownerOnly = false);
+// The same for a file written in pieces: next gives each piece in turn and
+// an empty one at the end, so the whole never has to be in memory at once.
+QString writeWhole(const QString &path, const std::function<QByteArrayView()> &next, bool ownerOnly = false);
 
 // Appends bytes and makes them durable (flush and fsync) before returning.
 QString append(const QString &path, const QByteArray &bytes, bool ownerOnly = false);
