@@ -82,9 +82,31 @@ bool Catalogue::ReadCatalogueRecord(qint64 n)
     return n >= 1 && n <= f.recordCount();
 }
 
+namespace {
+
+// Whether a price field is worth other than 0 as basicVal reads it. A field of
+// blanks, digits and at most one point is non-zero exactly when it holds a
+// digit other than 0; anything else is read by basicVal itself.
+bool nonZeroPrice(QByteArrayView field)
+{
+    bool point = false;
+    bool nonZero = false;
+    for (const char c : field) {
+        if (c >= '1' && c <= '9')
+            nonZero = true;
+        else if (c == '.' && !point)
+            point = true;
+        else if (c != '0' && c != ' ')
+            return basicVal(TextCodec::fromCp1252(field)) != 0;
+    }
+    return nonZero;
+}
+
+} // namespace
+
 void Catalogue::EffectivePrice()
 {
-    if (basicVal(m_record.pvp()) != 0)
+    if (nonZeroPrice(m_record.field(CatalogueRecord::PvpPos, CatalogueRecord::PriceLen)))
         return;
     const std::optional<qint64> cents = m_charges.priceCents(m_record);
     if (!cents)
