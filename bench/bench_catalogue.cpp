@@ -5,15 +5,24 @@
 #include "catalogue/Catalogue.h"
 #include "catalogue/CatalogueBuilder.h"
 #include "catalogue/CatalogueTypes.h"
+#include "catalogue/NameSearch.h"
 #include "core/SafeFile.h"
 #include "core/StationPaths.h"
 
+#include <QByteArrayMatcher>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QMap>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <random>
 
@@ -34,6 +43,13 @@ qint64 recordCount()
     bool ok = false;
     const qint64 n = qEnvironmentVariableIntValue("QM_BENCH_RECORDS", &ok);
     return ok && n > 0 ? n : 100000;
+}
+
+QByteArray readRaw(const QString &path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
 }
 
 // A station home with a distributor price file of n lines, a BAmini.txt for
@@ -76,6 +92,64 @@ struct Data
         catalogue = std::make_unique<Catalogue>(StationPaths(dir.path(), QProcessEnvironment()));
         catalogue->buildCatalogue();
         catalogue->openCatalogueFile();
+        checkBuiltCatalogue();
+        writeNameIndex();
+        // With QM_BENCH_KEEP_HOME set the station home stays, for timing
+        // qualdomini-tool build-catalogue and sort on the same files.
+        if (qEnvironmentVariableIsSet("QM_BENCH_KEEP_HOME")) {
+            dir.setAutoRemove(false);
+            fprintf(stderr, "station home kept: %s\n", qPrintable(dir.path()));
+        }
+    }
+
+    // The built catalogue's SHA-256, printed so that builds of different
+    // versions can be compared on the same generated data; when
+    // QM_BENCH_EXPECT_SHA256 gives the hash an earlier build produced, a
+    // different catalogue stops the benchmark.
+    void checkBuiltCatalogue() const
+    {
+        const QByteArray hash
+            = QCryptographicHash::hash(readRaw(catalogue->cataloguePath()), QCryptographicHash::Sha256).toHex();
+        fprintf(stderr, "catalogo.txt of %lld records: sha256 %s\n", static_cast<long long>(recordCount()),
+            hash.constData());
+        const QByteArray expected = qgetenv("QM_BENCH_EXPECT_SHA256");
+        if (!expected.isEmpty() && expected != hash) {
+            fprintf(stderr, "catalogo.txt differs from the expected build (%s)\n", expected.constData());
+            std::abort();
+        }
+    }
+
+    // The management program's local copies (mode 3) of the same products:
+    // baseA in the price file's order, and the three-letter name index over it.
+    void writeNameIndex()
+    {
+        const qint64 n = recordCount();
+        QByteArray baseA;
+        baseA.reserve(n * 62);
+        QMap<int, QList<qint64>> byKey;
+        const qint64 lineLength = priceFile.size() / n;
+        for (qint64 i = 0; i < n; ++i) {
+            const QByteArray line = priceFile.mid(i * lineLength, lineLength);
+            QByteArray record
+                = line.left(36) + QByteArray(8, ' ') + (i % 5 == 0 ? '*' : ' ') + "      " + line.mid(44, 8) + "R  ";
+            baseA += record;
+            byKey[NameSearch::nameKey(QString::fromLatin1(line.mid(6, 3)))].append(i + 1);
+        }
+        QByteArray innBd(27 * 27 * 27 * 14, ' ');
+        QByteArray nomBd;
+        for (auto it = byKey.cbegin(); it != byKey.cend(); ++it) {
+            const qint64 first = nomBd.size() / 7 + 1;
+            for (const qint64 r : it.value())
+                nomBd += QByteArray::number(r).rightJustified(7, ' ');
+            const QByteArray record = QByteArray::number(first).rightJustified(7, ' ')
+                + QByteArray::number(first + it.value().size() - 1).rightJustified(7, ' ');
+            if (it.key() >= 1)
+                innBd.replace((it.key() - 1) * 14, 14, record);
+        }
+        SafeFile::makeFolder(dir.filePath(QStringLiteral("csegur")));
+        SafeFile::writeWhole(dir.filePath(QStringLiteral("csegur/baseA")), baseA);
+        SafeFile::writeWhole(dir.filePath(QStringLiteral("csegur/inn-bd")), innBd);
+        SafeFile::writeWhole(dir.filePath(QStringLiteral("csegur/nom-bd")), nomBd);
     }
 };
 
@@ -83,13 +157,6 @@ Data &data()
 {
     static Data d;
     return d;
-}
-
-QByteArray readRaw(const QString &path)
-{
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
 }
 
 void BM_ReadRaw_Catalogue(benchmark::State &state)
@@ -105,6 +172,37 @@ void BM_ReadRaw_Catalogue(benchmark::State &state)
 }
 BENCHMARK(BM_ReadRaw_Catalogue)->Unit(benchmark::kMillisecond);
 
+// The warm anchor: the same read into one buffer kept across iterations.
+void BM_ReadRaw_Catalogue_Reused(benchmark::State &state)
+{
+    QFile file(data().catalogue->cataloguePath());
+    file.open(QIODevice::ReadOnly);
+    QByteArray buffer(file.size(), Qt::Uninitialized);
+    for (auto _ : state) {
+        file.seek(0);
+        benchmark::DoNotOptimize(file.read(buffer.data(), buffer.size()));
+    }
+    state.SetBytesProcessed(state.iterations() * buffer.size());
+}
+BENCHMARK(BM_ReadRaw_Catalogue_Reused)->Unit(benchmark::kMillisecond);
+
+// Cold: a new catalogue each time, its lists in freshly allocated memory;
+// compare with BM_ReadRaw_Catalogue, which reads into a new buffer.
+void BM_LoadCatalogue_Cold(benchmark::State &state)
+{
+    const StationPaths paths(data().dir.path(), QProcessEnvironment());
+    qint64 records = 0;
+    for (auto _ : state) {
+        Catalogue fresh(paths);
+        records += fresh.loadCatalogue().records;
+        benchmark::DoNotOptimize(fresh.LCAT(2).count());
+    }
+    state.SetBytesProcessed(records * 100);
+}
+BENCHMARK(BM_LoadCatalogue_Cold)->Unit(benchmark::kMillisecond);
+
+// Warm: the same catalogue reloaded, its lists' memory reused; compare with
+// BM_ReadRaw_Catalogue_Reused.
 void BM_LoadCatalogue(benchmark::State &state)
 {
     Catalogue &catalogue = *data().catalogue;
@@ -197,6 +295,31 @@ void BM_BuildCatalogue(benchmark::State &state)
 }
 BENCHMARK(BM_BuildCatalogue)->Unit(benchmark::kMillisecond);
 
+// The anchor of the build: LC_ALL=C sort of the same price file into a file,
+// timed as the CPU time the sort process used.
+void BM_Sort_Anchor(benchmark::State &state)
+{
+    const QString folder = data().dir.filePath(QStringLiteral("catalogo/"));
+    for (auto _ : state) {
+        rusage before {};
+        getrusage(RUSAGE_CHILDREN, &before);
+        QProcess sort;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+        sort.setProcessEnvironment(environment);
+        sort.start(QStringLiteral("sort"),
+            { QStringLiteral("-o"), folder + QStringLiteral("sorted.txt"), folder + QStringLiteral("tarifa.txt") });
+        sort.waitForFinished(-1);
+        rusage after {};
+        getrusage(RUSAGE_CHILDREN, &after);
+        const auto seconds = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+        state.SetIterationTime(
+            seconds(after.ru_utime) + seconds(after.ru_stime) - seconds(before.ru_utime) - seconds(before.ru_stime));
+        state.counters["peak_rss_mb"] = double(after.ru_maxrss) / 1024.0;
+    }
+}
+BENCHMARK(BM_Sort_Anchor)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 // The build's sorting and merging alone, in memory.
 void BM_BuildInMemory(benchmark::State &state)
 {
@@ -207,6 +330,101 @@ void BM_BuildInMemory(benchmark::State &state)
     }
 }
 BENCHMARK(BM_BuildInMemory)->Unit(benchmark::kMillisecond);
+
+// ----- Name search. Argument 0 looks for a word in one name in twelve,
+// argument 1 for a name in about five hundred.
+const char *const kNeedles[] = { "GASTRO", "ZINCRINO" };
+
+// The anchor: a plain substring scan over the same entries' bytes, counting
+// the lines that hold the text.
+void BM_NameSearch_SubstringScan_Anchor(benchmark::State &state)
+{
+    Catalogue &catalogue = *data().catalogue;
+    catalogue.loadCatalogue();
+    const QByteArrayMatcher matcher(kNeedles[state.range(0)]);
+    qint64 hits = 0;
+    for (auto _ : state) {
+        hits = 0;
+        for (int element = 1; element <= 2; ++element) {
+            const CatalogueList &list = catalogue.LCAT(element);
+            for (qsizetype i = 0; i < list.count(); ++i) {
+                const QByteArrayView line = list.line(i);
+                hits += matcher.indexIn(line.data(), line.size(), 0) >= 0;
+            }
+        }
+        benchmark::DoNotOptimize(hits);
+    }
+    state.counters["hits"] = double(hits);
+}
+BENCHMARK(BM_NameSearch_SubstringScan_Anchor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Catalogue-only mode: every entry holding the text, each hit's record read
+// and priced.
+void BM_NameSearch_Catalogue(benchmark::State &state)
+{
+    Catalogue &catalogue = *data().catalogue;
+    catalogue.loadCatalogue();
+    catalogue.loadChargeTable();
+    catalogue.openCatalogueFile();
+    const QString text = QString::fromLatin1(kNeedles[state.range(0)]);
+    qsizetype hits = 0;
+    for (auto _ : state) {
+        const QStringList found = catalogue.searchByName(text, 4);
+        hits = found.size();
+    }
+    state.counters["hits"] = double(hits);
+}
+BENCHMARK(BM_NameSearch_Catalogue)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Index search: the names that start with the text, through inn-bd and nom-bd.
+// Argument 0: a key of about 1/23 of the products; 1: a longer text with the
+// same key, fewer hits.
+const char *const kBeginnings[] = { "GAS", "GASTROHIDRA" };
+
+Catalogue &indexStation()
+{
+    static Catalogue *station = [] {
+        auto *c = new Catalogue(StationPaths(data().dir.path(), QProcessEnvironment()));
+        c->OpenProductFiles(3);
+        return c;
+    }();
+    return *station;
+}
+
+// The anchor: the same baseA records, already in memory, compared by name.
+void BM_NameIndex_PrefixScan_Anchor(benchmark::State &state)
+{
+    const QByteArray baseA = readRaw(data().dir.filePath(QStringLiteral("csegur/baseA")));
+    const QByteArray nomBd = readRaw(data().dir.filePath(QStringLiteral("csegur/nom-bd")));
+    const QByteArray innBd = readRaw(data().dir.filePath(QStringLiteral("csegur/inn-bd")));
+    const QByteArray wanted(kBeginnings[state.range(0)]);
+    const int key = NameSearch::nameKey(QString::fromLatin1(wanted));
+    const qint64 first = innBd.mid((key - 1) * 14, 7).trimmed().toLongLong();
+    const qint64 last = innBd.mid((key - 1) * 14 + 7, 7).trimmed().toLongLong();
+    qint64 hits = 0;
+    for (auto _ : state) {
+        hits = 0;
+        for (qint64 p = last; p >= first; --p) {
+            const qint64 r = QByteArrayView(nomBd).sliced((p - 1) * 7, 7).trimmed().toLongLong();
+            hits += QByteArrayView(baseA).sliced((r - 1) * 62 + 6, 30).startsWith(wanted);
+        }
+        benchmark::DoNotOptimize(hits);
+    }
+    state.counters["hits"] = double(hits);
+    state.counters["visited"] = double(last - first + 1);
+}
+BENCHMARK(BM_NameIndex_PrefixScan_Anchor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_NameSearch_Index(benchmark::State &state)
+{
+    Catalogue &catalogue = indexStation();
+    const QString text = QString::fromLatin1(kBeginnings[state.range(0)]);
+    qsizetype hits = 0;
+    for (auto _ : state)
+        hits = catalogue.searchByName(text, 3).size();
+    state.counters["hits"] = double(hits);
+}
+BENCHMARK(BM_NameSearch_Index)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

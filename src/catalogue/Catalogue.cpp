@@ -82,9 +82,31 @@ bool Catalogue::ReadCatalogueRecord(qint64 n)
     return n >= 1 && n <= f.recordCount();
 }
 
+namespace {
+
+// Whether a price field is worth other than 0 as basicVal reads it. A field of
+// blanks, digits and at most one point is non-zero exactly when it holds a
+// digit other than 0; anything else is read by basicVal itself.
+bool nonZeroPrice(QByteArrayView field)
+{
+    bool point = false;
+    bool nonZero = false;
+    for (const char c : field) {
+        if (c >= '1' && c <= '9')
+            nonZero = true;
+        else if (c == '.' && !point)
+            point = true;
+        else if (c != '0' && c != ' ')
+            return basicVal(TextCodec::fromCp1252(field)) != 0;
+    }
+    return nonZero;
+}
+
+} // namespace
+
 void Catalogue::EffectivePrice()
 {
-    if (basicVal(m_record.pvp()) != 0)
+    if (nonZeroPrice(m_record.field(CatalogueRecord::PvpPos, CatalogueRecord::PriceLen)))
         return;
     const std::optional<qint64> cents = m_charges.priceCents(m_record);
     if (!cents)
@@ -152,19 +174,37 @@ Catalogue::Outcome Catalogue::buildCatalogue()
     // never reach above it.
     const QString pricePath = StationPaths::resolveUnder(m_paths.program(QStringLiteral("catalogo")), fileName);
     bool ok = false;
-    const QByteArray priceFile = SafeFile::read(pricePath, &ok, kMaxFileBytes);
+    QByteArray priceFile = SafeFile::read(pricePath, &ok, kMaxFileBytes);
     if (!ok) {
         outcome.error = QStringLiteral("No se puede leer el archivo de precios del proveedor: catalogo\\") + fileName;
         return outcome;
     }
     // Without BAmini.txt every product simply has no pharmacy data.
-    const QByteArray ownProducts = SafeFile::read(ownProductsPath(), nullptr, kMaxFileBytes);
+    QByteArray ownProducts = SafeFile::read(ownProductsPath(), nullptr, kMaxFileBytes);
 
     CatalogueList parapharmacy;
     CatalogueList medicines;
-    const CatalogueBuilder::Result built
-        = CatalogueBuilder(m_types).build(priceFile, ownProducts, &parapharmacy, &medicines);
-    const QString error = SafeFile::writeWhole(cataloguePath(), built.bytes);
+    const qint64 records
+        = CatalogueBuilder(m_types).buildLists(std::move(priceFile), std::move(ownProducts), parapharmacy, medicines);
+    // The file is written from the lists a block at a time.
+    constexpr qsizetype kRecordsPerPiece = 8192;
+    QByteArray piece;
+    int element = 1;
+    qsizetype next = 0;
+    const QString error = SafeFile::writeWhole(cataloguePath(), [&]() -> QByteArrayView {
+        piece.resize(0);
+        while (element <= 2 && piece.size() < kRecordsPerPiece * CatalogueRecord::kFileRecordLength) {
+            const CatalogueList &list = element == 1 ? parapharmacy : medicines;
+            if (next >= list.count()) {
+                ++element;
+                next = 0;
+                continue;
+            }
+            piece.append(list.line(next++));
+            piece.append("\r\n", 2);
+        }
+        return piece;
+    });
     if (!error.isEmpty()) {
         outcome.error = error;
         return outcome;
@@ -175,7 +215,7 @@ Catalogue::Outcome Catalogue::buildCatalogue()
     // The new file replaced the old one: an open file 25 still shows the old.
     if (m_files.catalogueIsOpen())
         m_files.openCatalogue();
-    outcome.records = built.records;
+    outcome.records = records;
     return outcome;
 }
 
@@ -238,19 +278,22 @@ QStringList Catalogue::searchCatalogue(const QString &text)
     const QByteArray needle = TextCodec::toCp1252(upper);
     if (TextCodec::fromCp1252(needle) != upper)
         return found;
-    QByteArray entry;
+    // Hits come in file order: a reader of neighbouring records serves them
+    // from a few reads instead of a seek and read each.
+    const bool fromFile = m_files.catalogueIsOpen();
+    FixedRecordReader reader(m_files.file(ProductFiles::kCatalogue));
     for (int element = 1; element <= 2; ++element) {
         const CatalogueList &list = LCAT(element);
-        for (qsizetype i = 0; i < list.count(); ++i) {
-            // The entry as the list holds it: the line and its record number.
-            entry.clear();
-            entry.append(list.line(i));
-            entry += QByteArray::number(list.recordNumber(i)).rightJustified(6, ' ');
-            if (!entry.contains(needle))
-                continue;
-            ReadCatalogueRecord(list.recordNumber(i));
+        for (const qsizetype i : list.entriesContaining(needle)) {
+            // As ReadCatalogueRecord: the buffer holds the record read, or
+            // blanks when file 25 is not the catalogue.
+            if (fromFile)
+                m_record.assign(reader.read(list.recordNumber(i)));
+            else
+                m_record.clear();
             EffectivePrice();
-            found.append(NameSearch::entry(m_record.name(), QStringLiteral(" "), m_record.pvp(), m_record.code()));
+            found.append(NameSearch::entry(m_record.bytes(), CatalogueRecord::NamePos - 1, -1,
+                CatalogueRecord::PvpPos - 1, CatalogueRecord::CodePos - 1));
         }
     }
     return found;

@@ -70,6 +70,12 @@ QByteArray CatalogueBuilder::distributorEntry(QByteArrayView line) const
 {
     QByteArray entry;
     entry.reserve(kDistributorEntryLength);
+    appendDistributorEntry(entry, line);
+    return entry;
+}
+
+void CatalogueBuilder::appendDistributorEntry(QByteArray &entry, QByteArrayView line) const
+{
     appendLeftAligned(entry, column(line, 0), 6);
     entry += 'B';
     appendLeftAligned(entry, column(line, 1), 30);
@@ -103,10 +109,21 @@ QByteArray CatalogueBuilder::distributorEntry(QByteArrayView line) const
     }
     const qsizetype boughtAt = entry.size();
     appendLeftAligned(entry, bought, 2);
-    const bool bonus = basicVal(QString::fromLatin1(entry.constData() + boughtAt, 2)) > 0;
-    entry += bonus ? '+' : ' ';
+    entry += unitsBought(QByteArrayView(entry.constData() + boughtAt, 2)) > 0 ? '+' : ' ';
     appendLeftAligned(entry, free, 2);
-    return entry;
+}
+
+double CatalogueBuilder::unitsBought(QByteArrayView field)
+{
+    // Two digits or blanks, nearly always: their value needs no decoding.
+    int value = 0;
+    for (const char c : field) {
+        if (c >= '0' && c <= '9')
+            value = value * 10 + (c - '0');
+        else if (c != ' ')
+            return basicVal(QString::fromLatin1(field));
+    }
+    return value;
 }
 
 void CatalogueBuilder::appendLeftAligned(QByteArray &to, QByteArrayView value, int width)
@@ -140,13 +157,13 @@ void CatalogueBuilder::appendPrice(QByteArray &to, QByteArrayView value) const
     }
 }
 
-CatalogueBuilder::Result CatalogueBuilder::build(const QByteArray &priceFile, const QByteArray &ownProducts,
-    CatalogueList *parapharmacy, CatalogueList *medicines) const
+void CatalogueBuilder::collect(const QByteArray &priceFile, const QByteArray &ownProducts, Lists &lists) const
 {
-    std::array<TextOrder::SortedTexts, 10> lists;
-
+    QByteArray entry;
+    entry.reserve(kDistributorEntryLength + 16);
     forEachLine(priceFile, [&](QByteArrayView line) {
-        const QByteArray entry = distributorEntry(line);
+        entry.resize(0);
+        appendDistributorEntry(entry, line);
         lists[size_t(listOfCode(entry.at(0)))].add(entry);
     });
 
@@ -154,12 +171,35 @@ CatalogueBuilder::Result CatalogueBuilder::build(const QByteArray &priceFile, co
     const qsizetype ownCount = own.size() / kOwnRecordLength;
     for (qsizetype r = 0; r < ownCount; ++r) {
         const QByteArrayView record = own.sliced(r * kOwnRecordLength, kOwnRecordLength);
-        QByteArray entry = record.first(6).toByteArray();
+        entry.resize(0);
+        entry += record.first(6);
         entry += 'A';
         entry += record.sliced(6, 37);
         lists[size_t(listOfCode(entry.at(0)))].add(entry);
     }
+}
 
+CatalogueBuilder::Result CatalogueBuilder::build(const QByteArray &priceFile, const QByteArray &ownProducts,
+    CatalogueList *parapharmacy, CatalogueList *medicines) const
+{
+    Lists lists;
+    collect(priceFile, ownProducts, lists);
+    return write(lists, parapharmacy, medicines, true);
+}
+
+qint64 CatalogueBuilder::buildLists(
+    QByteArray &&priceFile, QByteArray &&ownProducts, CatalogueList &parapharmacy, CatalogueList &medicines) const
+{
+    Lists lists;
+    collect(priceFile, ownProducts, lists);
+    priceFile = QByteArray();
+    ownProducts = QByteArray();
+    return write(lists, &parapharmacy, &medicines, false).records;
+}
+
+CatalogueBuilder::Result CatalogueBuilder::write(
+    Lists &lists, CatalogueList *parapharmacy, CatalogueList *medicines, bool keepBytes) const
+{
     if (parapharmacy)
         parapharmacy->clear();
     if (medicines)
@@ -169,9 +209,12 @@ CatalogueBuilder::Result CatalogueBuilder::build(const QByteArray &priceFile, co
     qsizetype total = 0;
     for (const auto &list : lists)
         total += list.count();
-    result.bytes.reserve(total * CatalogueRecord::kFileRecordLength);
+    if (keepBytes)
+        result.bytes.reserve(total * CatalogueRecord::kFileRecordLength);
 
     const QByteArray noPharmacyData(37, ' ');
+    // The last pharmacy entry, copied: its list is let go once written.
+    char lastOwnBytes[kOwnRecordLength];
     QByteArrayView lastOwn;
     for (int k = 0; k < 10; ++k) {
         TextOrder::SortedTexts &list = lists[size_t(k)];
@@ -180,25 +223,29 @@ CatalogueBuilder::Result CatalogueBuilder::build(const QByteArray &priceFile, co
         for (qsizetype i = 0; i < list.count(); ++i) {
             const QByteArrayView entry = list.at(i);
             if (entry.at(6) == 'A') {
-                lastOwn = entry;
+                const qsizetype size = qMin<qsizetype>(entry.size(), kOwnRecordLength);
+                std::memcpy(lastOwnBytes, entry.data(), size_t(size));
+                lastOwn = QByteArrayView(lastOwnBytes, size);
                 continue;
             }
-            const qsizetype start = result.bytes.size();
-            result.bytes.append(entry.first(6));
+            // The record is put together in place and appended whole.
+            char record[CatalogueRecord::kFileRecordLength];
+            std::memcpy(record, entry.data(), 6);
             if (lastOwn.size() >= 44 && lastOwn.first(6) == entry.first(6))
-                result.bytes.append(lastOwn.sliced(7, 37));
+                std::memcpy(record + 6, lastOwn.data() + 7, 37);
             else
-                result.bytes.append(noPharmacyData);
-            result.bytes.append(ByteView::left(entry.sliced(7), CatalogueRecord::kDataLength - 43));
-            const qsizetype written = result.bytes.size() - start;
-            if (written < CatalogueRecord::kDataLength)
-                result.bytes.append(CatalogueRecord::kDataLength - written, ' ');
-            result.bytes.append('#');
+                std::memcpy(record + 6, noPharmacyData.constData(), 37);
+            const QByteArrayView rest = ByteView::left(entry.sliced(7), CatalogueRecord::kDataLength - 43);
+            std::memcpy(record + 43, rest.data(), size_t(rest.size()));
+            std::memset(record + 43 + rest.size(), ' ', size_t(CatalogueRecord::kDataLength - 43 - rest.size()));
+            std::memcpy(record + CatalogueRecord::kDataLength, "#\r\n", 3);
+            if (keepBytes)
+                result.bytes.append(record, CatalogueRecord::kFileRecordLength);
             ++result.records;
             if (target)
-                target->append(QByteArrayView(result.bytes).sliced(start, CatalogueList::kLineLength), result.records);
-            result.bytes.append("\r\n");
+                target->append(QByteArrayView(record, CatalogueList::kLineLength), result.records);
         }
+        list.clear();
     }
     return result;
 }

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "CatalogueTypes.h"
+#include "TextOrder.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
+
+#include <array>
 
 class CatalogueList;
 
@@ -40,11 +43,24 @@ public:
     // each record as the loader would place it.
     Result build(const QByteArray &priceFile, const QByteArray &ownProducts, CatalogueList *parapharmacy = nullptr,
         CatalogueList *medicines = nullptr) const;
+    // Only the lists (emptied first), letting the sources' memory go as soon
+    // as they are read; gives the number of records. The catalogue's bytes
+    // are the parapharmacy lines and then the medicines lines, each line
+    // followed by CR LF.
+    qint64 buildLists(
+        QByteArray &&priceFile, QByteArray &&ownProducts, CatalogueList &parapharmacy, CatalogueList &medicines) const;
 
 private:
+    using Lists = std::array<TextOrder::SortedTexts, 10>;
+    void collect(const QByteArray &priceFile, const QByteArray &ownProducts, Lists &lists) const;
+    Result write(Lists &lists, CatalogueList *parapharmacy, CatalogueList *medicines, bool keepBytes) const;
+
     enum class PriceFormat { Comma, Implied, AsIs };
 
     QByteArrayView column(QByteArrayView line, int field) const;
+    void appendDistributorEntry(QByteArray &entry, QByteArrayView line) const;
+    // The value of the units-bought field, as basicVal reads it.
+    static double unitsBought(QByteArrayView field);
     static void appendLeftAligned(QByteArray &to, QByteArrayView value, int width);
     void appendPrice(QByteArray &to, QByteArrayView value) const;
 

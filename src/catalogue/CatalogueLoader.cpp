@@ -29,13 +29,14 @@ Result load(
     // The record number at which the next whole percent is reached.
     qint64 nextReport = 1;
     qint64 n = 0;
-    QByteArray block;
+    // One block buffer for the whole file, no larger than the file needs.
+    QByteArray block(qMin(kRecordsPerBlock, count) * kRecord, Qt::Uninitialized);
     while (n < count) {
         const qint64 wanted = qMin(kRecordsPerBlock, count - n) * kRecord;
-        block = device.read(wanted);
-        if (block.size() < wanted)
+        const qint64 got = qMax<qint64>(0, device.read(block.data(), wanted));
+        if (got < wanted)
             result.readError = true;
-        const qint64 whole = block.size() / kRecord;
+        const qint64 whole = got / kRecord;
         for (qint64 i = 0; i < whole; ++i) {
             const QByteArrayView line(block.constData() + i * kRecord, CatalogueList::kLineLength);
             ++n;

@@ -3,6 +3,8 @@
 #include "ByteView.h"
 #include "core/TextCodec.h"
 
+#include <cstring>
+
 CatalogueRecord::CatalogueRecord()
     : m_bytes(kDataLength, ' ')
 {
@@ -18,6 +20,14 @@ CatalogueRecord::CatalogueRecord(QByteArrayView bytes)
 void CatalogueRecord::clear()
 {
     m_bytes.fill(' ');
+}
+
+void CatalogueRecord::assign(QByteArrayView bytes)
+{
+    const QByteArrayView cut = ByteView::left(bytes, kDataLength);
+    char *out = m_bytes.data();
+    std::memcpy(out, cut.data(), size_t(cut.size()));
+    std::memset(out + cut.size(), ' ', size_t(kDataLength - cut.size()));
 }
 
 QByteArrayView CatalogueRecord::field(int position, int width) const

@@ -52,6 +52,9 @@ public:
 
     const QByteArray &bytes() const { return m_bytes; }
     void clear();
+    // Takes the first 97 bytes (blanks when shorter) into the buffer it
+    // already has.
+    void assign(QByteArrayView bytes);
 
     // The bytes at a 1-based position; a field past the end is cut.
     QByteArrayView field(int position, int width) const;

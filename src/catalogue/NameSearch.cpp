@@ -6,6 +6,8 @@
 #include "core/TextCodec.h"
 #include "ProductRecord.h"
 
+#include <cstring>
+
 namespace NameSearch {
 
 int nameKey(const QString &text)
@@ -28,10 +30,56 @@ QString entry(const QString &name, const QString &flag, const QString &price, co
         + code;
 }
 
+QString entry(QByteArrayView record, int nameAt, int flagAt, int priceAt, int codeAt)
+{
+    constexpr int kName = 30;
+    constexpr int kPrice = 8;
+    constexpr int kCode = 6;
+    char bytes[kName + 1 + kPrice + 3 + kCode];
+    char *out = bytes;
+    const auto copy = [&](int at, int width) {
+        std::memcpy(out, record.data() + at, size_t(width));
+        out += width;
+    };
+    copy(nameAt, kName);
+    *out++ = flagAt < 0 ? ' ' : record.at(flagAt);
+    copy(priceAt, kPrice);
+    std::memset(out, ' ', 3);
+    out += 3;
+    copy(codeAt, kCode);
+    return TextCodec::fromCp1252(QByteArrayView(bytes, sizeof bytes));
+}
+
+namespace {
+
+// The value of a nom-bd record, read the way basicVal reads it; the usual
+// record of blanks and digits is read straight from its bytes.
+double recordNumberOf(QByteArrayView bytes)
+{
+    qint64 value = 0;
+    for (const char c : bytes) {
+        if (c >= '0' && c <= '9')
+            value = value * 10 + (c - '0');
+        else if (c != ' ' && c != '\t' && c != '\n' && c != '\r')
+            return basicVal(TextCodec::fromCp1252(bytes));
+    }
+    return double(value);
+}
+
+} // namespace
+
 QStringList searchIndex(const QString &text, FixedRecordFile &innBd, FixedRecordFile &nomBd, FixedRecordFile &baseA)
 {
     const QString wanted = text.toUpper();
     QStringList found;
+    // Names are single bytes of code page 1252, one per character: a text
+    // that has no such bytes starts no name, and one that has them starts a
+    // name exactly when its bytes start the name's bytes.
+    const QByteArray wantedBytes = TextCodec::toCp1252(wanted);
+    constexpr int kNameAt = 6;
+    constexpr int kNameLength = 30;
+    if (TextCodec::fromCp1252(wantedBytes) != wanted || wantedBytes.size() > kNameLength)
+        return found;
     const QByteArray index = innBd.read(nameKey(wanted));
     const QString indexText = TextCodec::fromCp1252(index);
     const double first = basicVal(QStringView(indexText).left(7));
@@ -42,15 +90,25 @@ QStringList searchIndex(const QString &text, FixedRecordFile &innBd, FixedRecord
     // stopping at the end keeps a damaged index from spinning for minutes.
     last = qMin<double>(last, double(nomBd.recordCount()));
     const qint64 lowest = qMax<qint64>(1, qint64(first));
+    // The run of positions is read in blocks; the products it names lie
+    // anywhere in baseA, so those blocks stay small.
+    FixedRecordReader positions(nomBd, 512);
+    FixedRecordReader products(baseA, 16);
+    char padded[ProductRecord::kLength];
     for (qint64 position = qint64(last); position >= lowest; --position) {
-        const double recordNumber = basicVal(TextCodec::fromCp1252(nomBd.read(position)));
+        const double recordNumber = recordNumberOf(positions.read(position));
         if (recordNumber < 1)
             continue;
-        const ProductRecord product(baseA.read(qint64(recordNumber)));
-        const QString name = product.name();
-        if (name.size() < wanted.size() || !name.startsWith(wanted))
+        QByteArrayView product = products.read(qint64(recordNumber));
+        if (product.size() < ProductRecord::kLength) {
+            // A file opened with shorter records: the rest reads as blanks.
+            std::memcpy(padded, product.data(), size_t(product.size()));
+            std::memset(padded + product.size(), ' ', size_t(ProductRecord::kLength - product.size()));
+            product = QByteArrayView(padded, ProductRecord::kLength);
+        }
+        if (!product.sliced(kNameAt, kNameLength).startsWith(wantedBytes))
             continue;
-        found.append(entry(name, product.flag(), product.pvp(), product.code()));
+        found.append(entry(product, kNameAt, 44, 51, 0));
     }
     return found;
 }

@@ -22,6 +22,10 @@ int nameKey(const QString &text);
 // A search entry: the name left-aligned in 30, the flag character, the price
 // right-aligned in 8, three blanks and the code.
 QString entry(const QString &name, const QString &flag, const QString &price, const QString &code);
+// The same entry cut straight from a record's bytes, given the 0-based
+// offsets of its 30-byte name, 1-byte flag (-1: a blank), 8-byte price and
+// 6-byte code.
+QString entry(QByteArrayView record, int nameAt, int flagAt, int priceAt, int codeAt);
 
 // The entries of the products whose name starts with the text (upper-cased),
 // visiting the positions of its key from the last to the first.

@@ -25,6 +25,37 @@ const std::array<char16_t, 256> &foldTable()
     return table;
 }
 
+// Each byte's place among the folded characters, from 1 (0 stands for the
+// end of a text): two bytes compare as their folded characters do.
+const std::array<quint8, 256> &rankTable()
+{
+    static const std::array<quint8, 256> table = [] {
+        const auto &fold = foldTable();
+        std::array<char16_t, 256> distinct = fold;
+        std::sort(distinct.begin(), distinct.end());
+        const auto end = std::unique(distinct.begin(), distinct.end());
+        // Folding joins at least the 26 letter pairs, so the places fit.
+        Q_ASSERT(end - distinct.begin() < 256);
+        std::array<quint8, 256> t {};
+        for (int b = 0; b < 256; ++b)
+            t[size_t(b)] = quint8(std::lower_bound(distinct.begin(), end, fold[size_t(b)]) - distinct.begin() + 1);
+        return t;
+    }();
+    return table;
+}
+
+// The first eight places of a text, the first weighing most; a shorter text
+// ends in zeros, so it comes before the longer ones it begins.
+quint64 prefixOf(QByteArrayView text)
+{
+    const auto &rank = rankTable();
+    quint64 prefix = 0;
+    const qsizetype n = qMin<qsizetype>(8, text.size());
+    for (qsizetype i = 0; i < 8; ++i)
+        prefix = prefix << 8 | (i < n ? rank[uchar(text.at(i))] : 0);
+    return prefix;
+}
+
 } // namespace
 
 namespace TextOrder {
@@ -50,7 +81,7 @@ void SortedTexts::reserve(qsizetype texts, qsizetype bytes)
 
 void SortedTexts::add(QByteArrayView text)
 {
-    m_items.push_back({ m_bytes.size(), text.size() });
+    m_items.push_back({ prefixOf(text), m_bytes.size(), text.size() });
     m_bytes.append(text.data(), text.size());
 }
 
@@ -58,6 +89,8 @@ void SortedTexts::sort()
 {
     const char *base = m_bytes.constData();
     std::stable_sort(m_items.begin(), m_items.end(), [base](const Item &a, const Item &b) {
+        if (a.prefix != b.prefix)
+            return a.prefix < b.prefix;
         return lessIgnoringCase(QByteArrayView(base + a.offset, a.length), QByteArrayView(base + b.offset, b.length));
     });
 }
@@ -70,8 +103,8 @@ QByteArrayView SortedTexts::at(qsizetype index) const
 
 void SortedTexts::clear()
 {
-    m_items.clear();
-    m_bytes.clear();
+    m_items = {};
+    m_bytes = QByteArray();
 }
 
 } // namespace TextOrder

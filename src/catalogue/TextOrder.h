@@ -22,11 +22,15 @@ public:
     void sort();
     qsizetype count() const { return qsizetype(m_items.size()); }
     QByteArrayView at(qsizetype index) const;
+    // Empties the list and lets its memory go.
     void clear();
 
 private:
     struct Item
     {
+        // The order of the first eight characters in one number, so that
+        // most comparisons never look at the bytes.
+        quint64 prefix;
         qsizetype offset;
         qsizetype length;
     };

@@ -1,5 +1,7 @@
 #include "FixedRecordFile.h"
 
+#include <cstring>
+
 bool FixedRecordFile::open(const QString &path, int recordLength, OpenMode mode)
 {
     close();
@@ -47,6 +49,18 @@ QByteArray FixedRecordFile::read(qint64 recordNumber)
     return record;
 }
 
+bool FixedRecordFile::readInto(qint64 first, qint64 count, char *out)
+{
+    const qint64 length = count * m_recordLength;
+    qint64 got = 0;
+    if (m_file.isOpen() && first >= 1 && m_file.seek((first - 1) * m_recordLength)) {
+        got = m_file.read(out, length);
+        got = qMax<qint64>(0, got);
+    }
+    std::memset(out + got, ' ', size_t(length - got));
+    return got > 0;
+}
+
 bool FixedRecordFile::write(qint64 recordNumber, const QByteArray &bytes)
 {
     if (!m_file.isOpen() || !m_file.isWritable() || recordNumber < 1)
@@ -59,4 +73,29 @@ bool FixedRecordFile::write(qint64 recordNumber, const QByteArray &bytes)
     if (m_file.write(record) != record.size())
         return false;
     return m_file.flush();
+}
+
+FixedRecordReader::FixedRecordReader(FixedRecordFile &file, int recordsPerBlock)
+    : m_file(file)
+    , m_recordsPerBlock(qMax(1, recordsPerBlock))
+{
+}
+
+QByteArrayView FixedRecordReader::read(qint64 recordNumber)
+{
+    const qint64 length = m_file.recordLength();
+    if (m_block.size() != m_recordsPerBlock * length)
+        m_block = QByteArray(m_recordsPerBlock * length, ' ');
+    if (recordNumber < 1) {
+        // Record 0 and below read as blanks, as FixedRecordFile::read gives.
+        m_first = 0;
+        std::memset(m_block.data(), ' ', size_t(length));
+        return QByteArrayView(m_block).first(length);
+    }
+    const qint64 first = (recordNumber - 1) / m_recordsPerBlock * m_recordsPerBlock + 1;
+    if (first != m_first) {
+        m_file.readInto(first, m_recordsPerBlock, m_block.data());
+        m_first = first;
+    }
+    return QByteArrayView(m_block).sliced((recordNumber - first) * length, length);
 }

@@ -31,10 +31,36 @@ public:
     // lies past the end of the file or the file is not open.
     QByteArray read(qint64 recordNumber);
 
+    // Copies count records from record first on into out (count x
+    // recordLength() bytes) in one read; what lies past the end reads as
+    // blanks. False when nothing could be read.
+    bool readInto(qint64 first, qint64 count, char *out);
+
     // Writes the record, padding with blanks or cutting to the record length.
     bool write(qint64 recordNumber, const QByteArray &bytes);
 
 private:
     QFile m_file;
     int m_recordLength = 0;
+};
+
+// Reads records of a file in blocks of neighbouring records kept in one
+// buffer, for a pass that visits many records in a short time (a search).
+// The blocks are aligned, so a pass going up or down the file reads each
+// block once. Records are as fresh as the block they came in: use one reader
+// per pass and drop it after.
+class FixedRecordReader
+{
+public:
+    explicit FixedRecordReader(FixedRecordFile &file, int recordsPerBlock = 64);
+
+    // The record's bytes, recordLength() long, blanks past the end; valid
+    // until the next read.
+    QByteArrayView read(qint64 recordNumber);
+
+private:
+    FixedRecordFile &m_file;
+    qint64 m_recordsPerBlock;
+    QByteArray m_block;
+    qint64 m_first = 0; // first record of the block held, 0: none
 };

@@ -131,6 +131,16 @@ QString writeWhole(const QString &path, const QByteArray &bytes, bool ownerOnly)
     return file.commit();
 }
 
+QString writeWhole(const QString &path, const std::function<QByteArrayView()> &next, bool ownerOnly)
+{
+    Replacement file(path, ownerOnly);
+    for (QByteArrayView piece = next(); !piece.isEmpty(); piece = next()) {
+        if (!file.write(piece.data(), piece.size()))
+            break;
+    }
+    return file.commit();
+}
+
 QString append(const QString &path, const QByteArray &bytes, bool ownerOnly)
 {
     QFile file(path);

@@ -4,6 +4,8 @@
 #include <QSaveFile>
 #include <QString>
 
+#include <functional>
+
 // Writing files so that a crash or a full disk never leaves half of one.
 //
 // Every write, the flush and the sync to disk are checked; a whole-file write
@@ -16,6 +18,9 @@ namespace SafeFile {
 // readers see the old contents or the new ones. Returns an empty string on
 // success, else a Spanish description of the failure.
 QString writeWhole(const QString &path, const QByteArray &bytes, bool ownerOnly = false);
+// The same for a file written in pieces: next gives each piece in turn and
+// an empty one at the end, so the whole never has to be in memory at once.
+QString writeWhole(const QString &path, const std::function<QByteArrayView()> &next, bool ownerOnly = false);
 
 // Appends bytes and makes them durable (flush and fsync) before returning.
 // On failure the file is cut back to what it held (a file this call created
