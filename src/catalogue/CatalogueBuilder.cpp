@@ -123,7 +123,10 @@ void CatalogueBuilder::appendPrice(QByteArray &to, QByteArrayView value) const
     char price[8];
     const QByteArrayView cut = ByteView::left(value, 8);
     std::memset(price, ' ', 8);
-    std::memcpy(price + 8 - cut.size(), cut.data(), size_t(cut.size()));
+    // An empty field of a short line has no bytes to copy (and may have no
+    // address at all).
+    if (!cut.isEmpty())
+        std::memcpy(price + 8 - cut.size(), cut.data(), size_t(cut.size()));
     switch (m_format) {
     case PriceFormat::Comma:
         to.append(price, 5).append('.').append(price + 6, 2);

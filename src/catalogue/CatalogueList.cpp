@@ -25,7 +25,8 @@ void CatalogueList::reserve(qsizetype entries)
 quint64 CatalogueList::codeKey(QByteArrayView code)
 {
     quint64 key = 0;
-    std::memcpy(&key, code.data(), size_t(qMin<qsizetype>(code.size(), kCodeLength)));
+    if (!code.isEmpty())
+        std::memcpy(&key, code.data(), size_t(qMin<qsizetype>(code.size(), kCodeLength)));
     return key;
 }
 

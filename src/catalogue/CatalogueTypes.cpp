@@ -31,8 +31,8 @@ CatalogueTypes CatalogueTypes::parse(const QByteArray &bytes)
             if (line.startsWith(u'%')) {
                 const qsizetype comma = line.indexOf(u',');
                 Column &column = types.m_layout[size_t(field)];
-                column.start = int(basicVal(QStringView(line).mid(1, comma < 0 ? -1 : comma - 1)));
-                column.length = comma < 0 ? 0 : int(basicVal(QStringView(line).mid(comma + 1)));
+                column.start = basicInt(QStringView(line).mid(1, comma < 0 ? -1 : comma - 1));
+                column.length = comma < 0 ? 0 : basicInt(QStringView(line).mid(comma + 1));
                 continue;
             }
             // Each section counts its values from 0; a field has room for 21.

@@ -12,8 +12,8 @@ std::optional<ChargeTable> ChargeTable::parse(const QByteArray &bytes)
     if (fields.size() < 2)
         return std::nullopt;
     ChargeTable table;
-    table.groupingField = int(basicVal(fields.at(0)));
-    table.N = int(basicVal(fields.at(1)));
+    table.groupingField = basicInt(fields.at(0));
+    table.N = basicInt(fields.at(1));
     if (table.N < -1 || table.N > kMaxGroups - 1)
         return std::nullopt;
     const qsizetype needed = 2 + 3 * qsizetype(table.N + 1);

@@ -102,7 +102,7 @@ std::optional<ProductFiles::Product> ProductFiles::findProduct(const QString &co
     if (code.size() != 6)
         return std::nullopt;
     const double p = basicVal(code.left(5));
-    const int d = int(basicVal(code.mid(5, 1)));
+    const int d = basicInt(code.mid(5, 1));
     if (p < 1 || d < 0 || d > 9)
         return std::nullopt;
     const ExtendedRecord slotRecord(file(kBaseY).read(std::llround(p)));

@@ -1,5 +1,8 @@
 #include "BasicNumber.h"
 
+#include <cmath>
+#include <limits>
+
 #include <QString>
 
 namespace {
@@ -59,4 +62,20 @@ QString basicNumberText(QStringView text)
 double basicVal(QStringView text)
 {
     return basicNumberText(text).toDouble();
+}
+
+bool basicIntInRange(QStringView text)
+{
+    const double value = std::trunc(basicVal(text));
+    return value >= double(std::numeric_limits<int>::min()) && value <= double(std::numeric_limits<int>::max());
+}
+
+int basicInt(QStringView text)
+{
+    const double value = std::trunc(basicVal(text));
+    if (!(value >= double(std::numeric_limits<int>::min())))
+        return std::numeric_limits<int>::min();
+    if (!(value <= double(std::numeric_limits<int>::max())))
+        return std::numeric_limits<int>::max();
+    return int(value);
 }

@@ -8,6 +8,13 @@
 // station reads from a cell, a dialog or a file goes through here.
 double basicVal(QStringView text);
 
+// The value cut to a whole number as BASIC's Int of a positive value and
+// C++'s int() cut it, for counts, positions and codes. A value beyond the
+// range of int reads as the nearest end of the range, never as a wrapped
+// number; basicIntInRange tells such a text apart.
+int basicInt(QStringView text);
+bool basicIntInRange(QStringView text);
+
 // The same reading, giving the digits it accepted as a normalised decimal text
 // ("-12.5", "0", ".5" gives "0.5"), for callers that need the value exactly.
 QString basicNumberText(QStringView text);

@@ -13,12 +13,36 @@ Money Money::fromText(QStringView text)
     const QStringView whole = point < 0 ? digits : digits.left(point);
     QString frac = point < 0 ? QString() : digits.mid(point + 1).toString();
 
+    // Eleven whole digits hold every amount up to the limit; more would
+    // overflow the cents.
+    if (whole.size() > 11 || whole.toLongLong() * 100 > kMaxCents)
+        return Money(negative ? -kMaxCents : kMaxCents);
     qint64 cents = whole.toLongLong() * 100;
     frac = frac.leftJustified(3, u'0');
     cents += frac.left(2).toLongLong();
     if (frac.at(2) >= u'5')
         ++cents;
     return Money(negative ? -cents : cents);
+}
+
+bool Money::inRange(QStringView text)
+{
+    const QString number = basicNumberText(text);
+    const QStringView digits = number.startsWith(u'-') ? QStringView(number).mid(1) : QStringView(number);
+    const qsizetype point = digits.indexOf(u'.');
+    const QStringView whole = point < 0 ? digits : digits.left(point);
+    return whole.size() <= 11 && whole.toLongLong() * 100 <= kMaxCents;
+}
+
+Money Money::fromRoundedCents(double cents)
+{
+    if (std::isnan(cents))
+        return Money();
+    if (cents >= double(kMaxCents))
+        return Money(kMaxCents);
+    if (cents <= -double(kMaxCents))
+        return Money(-kMaxCents);
+    return Money(qint64(std::round(cents)));
 }
 
 QString Money::toString() const
@@ -41,5 +65,5 @@ Money Money::times(double factor) const
     // that 2.5 cents computed as 2.4999999 still rounds up.
     const double exact = double(m_cents) * factor;
     const double nudged = exact + (exact >= 0 ? 1e-7 : -1e-7);
-    return Money(qint64(std::round(nudged)));
+    return fromRoundedCents(nudged);
 }

@@ -13,9 +13,18 @@ public:
     constexpr Money() = default;
     static constexpr Money fromCents(qint64 cents) { return Money(cents); }
 
+    // The largest amount the station takes: ten thousand million euros.
+    // Sums of many such amounts still fit in the cents' 64 bits.
+    static constexpr qint64 kMaxCents = qint64(1000000000000);
+
     // Reads the leading number of a text the BASIC way (see basicVal),
-    // rounding to the cent half away from zero.
+    // rounding to the cent half away from zero. An amount beyond kMaxCents
+    // reads as kMaxCents (with its sign); inRange tells such a text apart.
     static Money fromText(QStringView text);
+    static bool inRange(QStringView text);
+    // A computed number of cents, rounded half away from zero and held
+    // within kMaxCents; not a number gives 0.
+    static Money fromRoundedCents(double cents);
 
     constexpr qint64 cents() const { return m_cents; }
     constexpr bool isZero() const { return m_cents == 0; }

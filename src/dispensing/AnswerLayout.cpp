@@ -62,19 +62,22 @@ AnswerLayout::Result AnswerLayout::fill(
             else if (column == 1)
                 result.prescriptions.append(lineCode + u' ' + text);
         }
-        if (sorted) {
-            if (column == view.SortColumn && target.rows() < kMaxOrderedRows)
-                order.addItem(text.leftJustified(40) + rowTag(current));
-            if (current < kMaxOrderedRows)
-                copy[current][size_t(column)] = text;
-        }
+        if (sorted && current < kMaxOrderedRows)
+            copy[current][size_t(column)] = text;
+    }
+
+    // One ordering entry per line, made from the line itself: a line whose
+    // sort field is missing or given twice still takes exactly one place.
+    if (sorted && target.rows() < kMaxOrderedRows) {
+        for (int row = 1; row < target.rows(); ++row)
+            order.addItem(copy[row][size_t(view.SortColumn)].leftJustified(40) + rowTag(row));
     }
 
     result.sortItems = order.items();
     result.codes.append(QString());
     if (sorted && target.rows() < kMaxOrderedRows && order.count() >= 2) {
         for (int i = 1; i < order.count(); ++i) {
-            const int j = int(basicVal(order.item(i).right(3)));
+            const int j = basicInt(order.item(i).right(3));
             if (j < 0 || j >= kMaxOrderedRows)
                 continue;
             result.codes.append(copy[j][0]);

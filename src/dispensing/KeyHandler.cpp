@@ -208,9 +208,9 @@ void KeyHandler::match(const QString &code)
         if (s.List3.item(i) != code)
             continue;
         matchedRow = i;
-        const int prescribed = int(basicVal(g.text(i, 2)));
+        const int prescribed = basicInt(g.text(i, 2));
         prescribedTotal += prescribed;
-        const int dispensed = int(basicVal(g.text(i, 5)));
+        const int dispensed = basicInt(g.text(i, 5));
         if (dispensed >= prescribed)
             continue;
         s.Toolbar1[3].enabled = true;
@@ -259,7 +259,7 @@ void KeyHandler::notPrescribed(const QString &code)
     QList<int> sameCode;
     for (int i = waiting.count() - 1; i >= 0; --i) {
         if (waiting.item(i).left(6) == code) {
-            count += int(basicVal(waiting.item(i).mid(7, 2)));
+            count += basicInt(waiting.item(i).mid(7, 2));
             sameCode.append(i);
         }
     }

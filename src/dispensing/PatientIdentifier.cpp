@@ -16,10 +16,10 @@ QString sexText(const QString &cip)
 
 int age(const QString &cip, const QString &todayText)
 {
-    const int year = int(basicVal(todayText.right(2)));
-    const int month = int(basicVal(todayText.mid(3, 2)));
-    const int birthYear = int(basicVal(cip.mid(4, 2)));
-    const int birthMonth = int(basicVal(cip.mid(6, 2)));
+    const int year = basicInt(todayText.right(2));
+    const int month = basicInt(todayText.mid(3, 2));
+    const int birthYear = basicInt(cip.mid(4, 2));
+    const int birthMonth = basicInt(cip.mid(6, 2));
     int years = year + 100 - birthYear;
     if (years > 100)
         years -= 100;

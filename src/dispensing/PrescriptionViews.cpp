@@ -33,7 +33,7 @@ void PrescriptionViews::Option11()
     m_patientRegime.clear();
     if (s.grid.rows() >= 3 && s.grid.text(2, 0) == kRegimeElement)
         m_patientRegime = s.grid.text(2, 1);
-    const int digit = m_patientRegime.isEmpty() ? 0 : int(basicVal(m_patientRegime.right(1)));
+    const int digit = m_patientRegime.isEmpty() ? 0 : basicInt(m_patientRegime.right(1));
     QString &picture = s.control(QStringLiteral("Image2")).text;
     picture.clear();
     if (digit == 1 || digit == 2)

@@ -86,7 +86,7 @@ void ResultProcessing::takeBackRefusedPacks()
     int total = 0;
     for (int r = 1; r < refusedLines.rows(); ++r) {
         const QString code = refusedLines.text(r, 0);
-        int toTake = int(basicVal(refusedLines.text(r, 5)));
+        int toTake = basicInt(refusedLines.text(r, 5));
         const bool substitute = !refusedLines.text(r, 3).isEmpty();
         const QString title = substitute ? refusedLines.text(r, 3) + u'\n' + refusedLines.text(r, 4)
                                          : code + u'\n' + refusedLines.text(r, 1);
@@ -94,7 +94,7 @@ void ResultProcessing::takeBackRefusedPacks()
         for (int i = 1; i < lines.rows() && toTake > 0; ++i) {
             if (s.List3.item(i) != code)
                 continue;
-            const int dispensed = int(basicVal(lines.text(i, 5)));
+            const int dispensed = basicInt(lines.text(i, 5));
             if (dispensed == 0)
                 continue;
             // One refusal spread over two lines of a code is told line by
@@ -122,7 +122,7 @@ QByteArray ResultProcessing::handOverRecords(const QString &billingDocument)
     GridTable &g = s.Grid1;
     QByteArray records;
     for (int i = 1; i < g.rows(); ++i) {
-        const int packs = int(basicVal(g.text(i, 5)));
+        const int packs = basicInt(g.text(i, 5));
         if (packs < 1) {
             s.List2[1].addItem(g.text(i, 0) + u' ' + g.text(i, 1));
             continue;

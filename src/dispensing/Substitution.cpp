@@ -63,7 +63,7 @@ void Substitution::Command3Click()
     const QString substituteDescription = waiting.mid(10);
     const QString reasonLabel = reasons.selectedText();
     const QString reasonCode = s.List4[0].item(reasons.listIndex());
-    int remaining = int(basicVal(waiting.mid(7, 2)));
+    int remaining = basicInt(waiting.mid(7, 2));
     const int waitingPacks = remaining;
 
     const int remembered = s.RememberedRow;
@@ -73,8 +73,8 @@ void Substitution::Command3Click()
         for (int i = 1; i < g.rows() && remaining > 0; ++i) {
             if (s.List3.item(i) != prescribedCode)
                 continue;
-            const int prescribed = int(basicVal(g.text(i, 2)));
-            int dispensed = int(basicVal(g.text(i, 5)));
+            const int prescribed = basicInt(g.text(i, 2));
+            int dispensed = basicInt(g.text(i, 5));
             int used = 0;
             for (int n = 0; n < remaining; ++n) {
                 if (prescribed <= dispensed)

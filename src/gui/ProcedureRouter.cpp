@@ -193,6 +193,15 @@ void ProcedureRouter::ReCatalogo()
     m_catalogue->openCatalogueFile();
 }
 
+void ProcedureRouter::recoverInterruptedWork()
+{
+    // A confirmation first: what it tells may be packs for the sale.
+    if (m_recas)
+        m_recas->reconcileConfirmation();
+    if (m_sales)
+        m_sales->recoverInterruptedWork();
+}
+
 void ProcedureRouter::Option20()
 {
     if (m_sales)

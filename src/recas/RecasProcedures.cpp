@@ -1,21 +1,24 @@
 #include "RecasProcedures.h"
 
 #include "AnswerTable.h"
+#include "core/BasicNumber.h"
+#include "core/Clock.h"
+#include "core/FaultPoint.h"
+#include "core/RecordForm.h"
+#include "core/SafeFile.h"
+#include "core/TextCodec.h"
 #include "RecasClient.h"
 #include "RecasClientSettings.h"
 #include "RequestMessages.h"
 #include "ServiceText.h"
-#include "core/BasicNumber.h"
-#include "core/Clock.h"
-#include "core/RecordForm.h"
-#include "core/SafeFile.h"
-#include "core/TextCodec.h"
+#include "shell/HandOverRecord.h"
 #include "shell/SecretStore.h"
 #include "shell/StationLogic.h"
 #include "shell/StationProcedures.h"
 #include "shell/Ui.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -28,6 +31,9 @@ QString datos(const StationLogic &station, const QString &name)
 
 // An answer file bigger than this is not an answer of the service.
 constexpr qint64 kMaxAnswerFile = 64 * 1024 * 1024;
+
+// Peticion's result when a value was refused before sending.
+constexpr int kInvalidCharacter = -6;
 
 // A log that an older installation left readable by others is closed to
 // them, since it holds patient data.
@@ -87,6 +93,27 @@ int RecasProcedures::Peticion()
 {
     StationState &s = m_station.state();
     Ui &ui = m_station.ui();
+    const int operation = s.OperationNumber;
+    const bool calls = operation == 1 || (operation >= 3 && operation <= 7);
+
+    if (calls) {
+        // A typed or scanned control character would make the message
+        // ill-formed; it is refused here rather than sent.
+        QString invalid;
+        if (ServiceText::hasInvalidXmlCharacter(s.ServiceUser))
+            invalid = QStringLiteral("el usuario");
+        else if (ServiceText::hasInvalidXmlCharacter(s.ServicePassword))
+            invalid = QStringLiteral("la clave");
+        else if (ServiceText::hasInvalidXmlCharacter(s.RequestXml))
+            invalid = QStringLiteral("los datos de la petición");
+        if (!invalid.isEmpty()) {
+            ui.ReAlerta(QStringLiteral("Error"), QStringLiteral("Hay caracteres de control en ") + invalid,
+                QStringLiteral("No se ha enviado nada al Servicio de Salud"),
+                QStringLiteral("Corrija el dato y vuelva a intentarlo"));
+            s.ResultCode = kInvalidCharacter;
+            return s.ResultCode;
+        }
+    }
 
     s.control(QStringLiteral("esperaTexto")).text = waitingText();
     s.control(QStringLiteral("espera")).visible = true;
@@ -94,8 +121,7 @@ int RecasProcedures::Peticion()
     ui.refresh();
 
     s.AnswerXml.clear();
-    const int operation = s.OperationNumber;
-    if (operation == 1 || (operation >= 3 && operation <= 7)) {
+    if (calls) {
         if (!m_component)
             m_component = m_factory ? m_factory() : defaultComponent();
         QString user = s.ServiceUser;
@@ -194,6 +220,71 @@ void RecasProcedures::MuestraNodos(const QString &path)
     AnswerTable::fill(s.grid, *nodes);
 }
 
+QString RecasProcedures::confirmationNotePath() const
+{
+    return datos(m_station, QStringLiteral("sistema\\confirma.int"));
+}
+
+void RecasProcedures::endConfirmation()
+{
+    SafeFile::remove(confirmationNotePath());
+}
+
+void RecasProcedures::reconcileConfirmation()
+{
+    bool ok = false;
+    const QByteArray note = SafeFile::read(confirmationNotePath(), &ok, 1024 * 1024);
+    if (!ok)
+        return;
+    QList<QByteArray> noteLines = note.split('\n');
+    for (QByteArray &line : noteLines)
+        line = line.trimmed();
+    noteLines.removeAll(QByteArray());
+    if (noteLines.size() < 2 || noteLines.first() != "QUALDOMINI-CONFIRMA 1") {
+        endConfirmation();
+        return;
+    }
+    const QString document = TextCodec::fromCp1252(noteLines.at(1));
+    QStringList packs;
+    for (qsizetype i = 2; i < noteLines.size(); ++i)
+        packs.append(TextCodec::fromCp1252(noteLines.at(i)));
+
+    // Handed over already: the crash came after the packs reached the sale.
+    const QByteArray handOver = SafeFile::read(m_station.paths().program(HandOverRecord::fileName()));
+    for (const QByteArray &line : TextCodec::splitLines(handOver)) {
+        if (TextCodec::fromCp1252(line.mid(3, 10)).trimmed() == document.trimmed()) {
+            endConfirmation();
+            return;
+        }
+    }
+
+    // The last exchange that carried this document: its answer, or the
+    // error the call ended with, follows the request after a blank line.
+    const QString log = TextCodec::fromCp1252(
+        SafeFile::read(datos(m_station, QStringLiteral("RSeslog.txt")), nullptr, kMaxAnswerFile));
+    const QString marker = QStringLiteral("<RECAS_IdDocFacturacion>") + ServiceText::escapeValue(document)
+        + QStringLiteral("</RECAS_IdDocFacturacion>");
+    const qsizetype sent = log.lastIndexOf(marker);
+    const qsizetype blank = sent < 0 ? -1 : log.indexOf(kCrLf + kCrLf, sent);
+    const QString answer = blank < 0 ? QString() : log.mid(blank + 4).section(kCrLf, 0, 0);
+    if (answer.startsWith(QStringLiteral("Error "))) {
+        // The call failed and the pharmacist saw it: nothing was accepted.
+        endConfirmation();
+        return;
+    }
+    if (answer.contains(QStringLiteral("SESCAM_EXE_000"))) {
+        m_station.ui().ReAlerta(QStringLiteral("Confirmación sin pasar a ventas"),
+            QStringLiteral("El Servicio de Salud aceptó la dispensación del documento ") + document
+                + QStringLiteral(", pero el programa se cerró antes de pasarla a ventas"),
+            packs.join(u'\n'), QStringLiteral("Compruébela en Consulta Dispensaciones y pase estos envases a ventas"));
+    } else {
+        m_station.ui().ReAlerta(QStringLiteral("Confirmación interrumpida"),
+            QStringLiteral("El programa se cerró mientras confirmaba el documento ") + document, packs.join(u'\n'),
+            QStringLiteral("Compruebe en Consulta Dispensaciones si el Servicio de Salud la recibió"));
+    }
+    endConfirmation();
+}
+
 QString RecasProcedures::textos(const QString &text)
 {
     return ServiceText::textos(text);
@@ -284,17 +375,37 @@ void RecasProcedures::Option4()
         return;
 
     const int onScreen = s.OperationNumber;
-    if (!send(3, RequestMessages::confirmation(s.PharmacyCode, s.CurrentCip, lines, document)))
+    const QString request = RequestMessages::confirmation(s.PharmacyCode, s.CurrentCip, lines, document);
+    QByteArray note = "QUALDOMINI-CONFIRMA 1\r\n" + TextCodec::toCp1252(document) + "\r\n";
+    for (const RequestMessages::ConfirmationLine &line : lines) {
+        const QString code = line.dispensedCode.isEmpty() ? line.prescribedCode : line.dispensedCode;
+        const QString name = line.dispensedCode.isEmpty() ? line.prescribedDescription : line.dispensedDescription;
+        note += TextCodec::toCp1252(line.packs + QStringLiteral(" env. ") + code + u' ' + name) + "\r\n";
+    }
+    SafeFile::makeFolder(QFileInfo(confirmationNotePath()).path(), true);
+    const QString noteError = SafeFile::writeWhole(confirmationNotePath(), note, true);
+    if (!noteError.isEmpty()) {
+        m_station.ui().ReAlerta(QStringLiteral("Error"), QStringLiteral("No se puede guardar la confirmación"),
+            noteError, QStringLiteral("No se ha enviado nada al Servicio de Salud"));
         return;
+    }
+    FaultPoint::reach("confirm.note");
+    if (!send(3, request)) {
+        endConfirmation();
+        return;
+    }
+    FaultPoint::reach("confirm.answer");
     Option2();
     if (s.ResultIndex != 0) {
         // Refused as a whole: the pending view stays, and so does its number.
+        endConfirmation();
         s.OperationNumber = onScreen;
         refresh();
         return;
     }
     s.BillingDocument = document;
     m_station.procedures().Option13();
+    endConfirmation();
     s.Toolbar1[1].enabled = true;
     if (!s.NotePrinter.isEmpty())
         s.Toolbar1[2].enabled = true;

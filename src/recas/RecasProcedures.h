@@ -42,6 +42,14 @@ public:
 
     static QString textos(const QString &text);
 
+    // A confirmation is noted before it is sent and the note goes once its
+    // packs were handed over to the sale. A note found at start is a
+    // confirmation a crash interrupted: the exchange log tells whether the
+    // service accepted it, and the pharmacist is told what to pass to the
+    // sale by hand.
+    void reconcileConfirmation();
+    QString confirmationNotePath() const;
+
     static QString secretKeyCertificatePassphrase() { return QStringLiteral("certificate-passphrase"); }
     static QString waitingText() { return QStringLiteral(" Espera respuesta del Sevicio de Salud de Castilla-La Mancha"); }
 
@@ -55,6 +63,7 @@ private:
     // The selected line of Grid1, or 0 when there is none.
     int selectedLine() const;
     void refresh();
+    void endConfirmation();
 
     StationLogic &m_station;
     ComponentFactory m_factory;

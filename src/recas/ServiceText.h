@@ -20,6 +20,11 @@ QString xmlOutText(const QString &answer);
 // The alert text as the prescriber receives it: folded, no line breaks added.
 QString textos(const QString &text);
 
+// True when the text holds a character that no XML document may hold:
+// control characters other than tab and line ends, U+FFFE, U+FFFF and
+// halves of surrogate pairs. Such a value would make the request ill-formed.
+bool hasInvalidXmlCharacter(const QString &text);
+
 // A value ready to stand between a start and an end tag: "&", "<" and ">"
 // are written as entities so that no value can end or open an element.
 QString escapeValue(const QString &value);

@@ -94,12 +94,17 @@ QList<SaleFiles::SavedLine> SaleFiles::readSavedSale(QString *error) const
     return lines;
 }
 
-QString SaleFiles::writeSavedSale(const GridTable &grid) const
+QByteArray SaleFiles::savedSaleBytes(const GridTable &grid)
 {
     QByteArray bytes;
     for (int r = 1; r < grid.rows(); ++r)
         bytes += colouredLineRecord(grid, r);
-    return SafeFile::writeWhole(savedSalePath(), bytes, true);
+    return bytes;
+}
+
+QString SaleFiles::writeSavedSale(const GridTable &grid) const
+{
+    return SafeFile::writeWhole(savedSalePath(), savedSaleBytes(grid), true);
 }
 
 QList<QByteArray> SaleFiles::readHandOver(QString *error) const

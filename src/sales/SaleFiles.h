@@ -21,6 +21,8 @@ public:
     QString handOverPath() const;
     QString exportPath() const;
     QString ticketPath(const QString &dayName) const;
+    // Another file of the station home, by its Windows-style name.
+    QString workPath(const QString &windowsPath) const { return m_paths.program(windowsPath); }
 
     // A saved sale line: the text colour of its code cell (0 for the default)
     // and its sixteen texts.
@@ -33,6 +35,8 @@ public:
     QList<SavedLine> readSavedSale(QString *error = nullptr) const;
     // Rewrites VenTmp with every line of the grid (none when it is empty).
     QString writeSavedSale(const GridTable &grid) const;
+    // What writeSavedSale writes.
+    static QByteArray savedSaleBytes(const GridTable &grid);
 
     // The lines of Dispensado.txt, creating it empty when it is missing.
     QList<QByteArray> readHandOver(QString *error = nullptr) const;

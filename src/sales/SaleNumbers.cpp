@@ -22,7 +22,7 @@ QString plainText(double value)
 
 Money moneyOf(double value)
 {
-    return Money::fromCents(std::isfinite(value) ? std::llround(value * 100.0) : 0);
+    return Money::fromRoundedCents(value * 100.0);
 }
 
 QString plainText(Money amount)

@@ -4,6 +4,7 @@
 #include "catalogue/ProductRecord.h"
 #include "core/BasicNumber.h"
 #include "core/Clock.h"
+#include "core/FaultPoint.h"
 #include "core/RecordForm.h"
 #include "core/SafeFile.h"
 #include "core/TextCodec.h"
@@ -16,6 +17,8 @@
 
 #include <QScopeGuard>
 
+#include <cmath>
+
 namespace {
 
 using namespace SaleLine;
@@ -23,6 +26,10 @@ using namespace SaleLine;
 const QString kVenta = QStringLiteral("VENTA");
 const QString kDesde = QStringLiteral("Desde");
 const QString kTotales = QStringLiteral("Totales");
+
+// More units than this on one line is a slip of the finger, and far more
+// would not fit an amount.
+constexpr int kMaxUnits = 99999;
 
 // The sale toolbar button of a sale function.
 int buttonOf(int function)
@@ -36,6 +43,7 @@ SaleProcedures::SaleProcedures(StationLogic &station, Catalogue &catalogue)
     : m_station(station)
     , m_catalogue(catalogue)
     , m_files(station.paths())
+    , m_journal(m_files)
     , m_settings(SaleSettings::load(station.paths().program(QStringLiteral("station.ini"))))
 {
 }
@@ -232,7 +240,7 @@ void SaleProcedures::applyType(int function)
     for (int r = last; r >= 1 && g.text(r, PrescriptionType).isEmpty(); --r)
         desde = r;
     if (desde > last) {
-        desde = int(basicVal(s.control(kDesde).text));
+        desde = basicInt(s.control(kDesde).text);
         if (desde < 1)
             desde = 1;
         if (desde > last)
@@ -389,6 +397,11 @@ bool SaleProcedures::saleKey(int key, const QString &text)
         if (row < 1 || row > last)
             return false;
         const double units = basicVal(g.text(row, Units)) + (text == u"+" ? 1 : -1);
+        if (std::abs(units) > kMaxUnits) {
+            m_station.ui().ReAlerta(QStringLiteral("Unidades"), QStringLiteral("Demasiadas unidades en la línea"),
+                g.text(row, Description), QStringLiteral("Como mucho %1").arg(kMaxUnits));
+            return true;
+        }
         g.setText(row, Units, SaleNumbers::plainText(units));
         cantidad();
         return true;
@@ -440,27 +453,48 @@ void SaleProcedures::writeSale(Money total, const DialogReply &answer)
         ticketBytes += SaleFiles::lineRecord(g, r);
     }
 
+    // Packs taken into this sale whose step is still open are settled first.
+    recoverInterruptedWork();
+    // The whole sale goes to the intent record first: from there a crash
+    // at any later step is finished at the next start, exactly once. When
+    // even that cannot be written nothing is charged.
+    const QString intentError = m_journal.beginCharge(dayName, exportBytes, ticketBytes);
+    if (!intentError.isEmpty()) {
+        m_station.ui().ReAlerta(QStringLiteral("Venta sin cobrar"), QStringLiteral("No se puede guardar el cobro"),
+            intentError, QStringLiteral("La venta sigue en pantalla: vuelva a cobrarla"));
+        return;
+    }
+    FaultPoint::reach("charge.intent");
+
     // The export file first: it is what takes the sale to the management
     // program. When it cannot be written nothing is charged and the sale stays
     // on screen to be charged again.
     const QString exportError = SaleFiles::appendRecords(m_files.exportPath(), exportBytes);
     if (!exportError.isEmpty()) {
+        m_journal.end(m_journal.chargeIntentPath());
         m_station.ui().ReAlerta(QStringLiteral("Venta sin cobrar"),
             QStringLiteral("No se puede escribir el archivo de ventas VenDido"), exportError,
             QStringLiteral("La venta sigue en pantalla: vuelva a cobrarla"));
         return;
     }
+    FaultPoint::reach("charge.vendido");
     const QString ticketError = SaleFiles::appendRecords(m_files.ticketPath(dayName), ticketBytes);
     if (!ticketError.isEmpty()) {
         m_station.ui().ReAlerta(QStringLiteral("Venta cobrada sin ticket"),
             QStringLiteral("No se puede escribir el archivo de tickets del día"), ticketError,
             QStringLiteral("La venta está guardada para exportar a QualdoVisual"));
     }
+    FaultPoint::reach("charge.ticket");
     // Only now that the sale is on disk twice may the saved copy go.
     const QString savedError = SafeFile::writeWhole(m_files.savedSalePath(), QByteArray(), true);
     if (!savedError.isEmpty()) {
+        // The intent stays: the next start empties VenTmp without charging
+        // the sale again.
         m_station.ui().ReAlerta(QStringLiteral("Venta cobrada"), QStringLiteral("No se puede vaciar VenTmp"),
-            savedError, QStringLiteral("Si esta venta vuelve a aparecer al entrar en ventas, elimínela"));
+            savedError, QStringLiteral("Se vaciará al volver a entrar en ventas; no cobre esta venta otra vez"));
+    } else {
+        FaultPoint::reach("charge.ventmp");
+        m_journal.end(m_journal.chargeIntentPath());
     }
 
     s.CurrentCip.clear();
@@ -472,8 +506,28 @@ void SaleProcedures::writeSale(Money total, const DialogReply &answer)
 
 // ----- Entering and leaving the sale
 
+void SaleProcedures::recoverInterruptedWork()
+{
+    const SaleJournal::Recovery done = m_journal.recover();
+    if (!done.chargedSale.isEmpty()) {
+        // The header holds the day, the time and the total in fixed places.
+        const QString time = done.chargedSale.mid(20, 10).trimmed();
+        const QString total = done.chargedSale.mid(30, 10).trimmed();
+        m_station.ui().ReAlerta(QStringLiteral("Venta cobrada"),
+            QStringLiteral("Se ha completado el cobro que se interrumpió al cerrarse el programa"),
+            QStringLiteral("Venta de las %1, total %2 €").arg(time, total),
+            QStringLiteral("Está en VenDido y en el ticket del día: no la cobre otra vez"));
+    }
+    if (!done.errors.isEmpty()) {
+        m_station.ui().ReAlerta(QStringLiteral("Ventas"),
+            QStringLiteral("No se puede completar una operación interrumpida"), done.errors.join(u'\n'),
+            QStringLiteral("Se intentará de nuevo al entrar en ventas"));
+    }
+}
+
 void SaleProcedures::Option20()
 {
+    recoverInterruptedWork();
     StationState &s = state();
     m_settings = SaleSettings::load(m_station.paths().program(QStringLiteral("station.ini")));
     GridTable &g = s.Grid1;
@@ -496,8 +550,13 @@ void SaleProcedures::Option20()
         m_station.ui().ReAlerta(
             QStringLiteral("Venta guardada"), QStringLiteral("No se puede leer VenTmp"), error, QString());
     }
+    QStringList outOfRange;
     for (const SaleFiles::SavedLine &line : saved) {
         const int row = g.rows();
+        for (int c : { Pvp, ContributionPerUnit, Amount }) {
+            if (!Money::inRange(line.texts.at(c)))
+                outOfRange.append(QString::number(row) + u' ' + line.texts.at(Description).trimmed());
+        }
         g.setRows(row + 1);
         for (int c = 0; c < kColumns; ++c) {
             if (line.color != 0)
@@ -508,6 +567,12 @@ void SaleProcedures::Option20()
     }
     if (lastRow() >= 1)
         s.control(kDesde).text = QString::number(lastRow());
+    if (!outOfRange.isEmpty()) {
+        outOfRange.removeDuplicates();
+        m_station.ui().ReAlerta(QStringLiteral("Venta guardada"),
+            QStringLiteral("Hay importes fuera de rango en VenTmp"), outOfRange.join(u'\n'),
+            QStringLiteral("Elimine esas líneas y vuelva a pasar los productos"));
+    }
 
     passDispensations();
 
@@ -541,14 +606,32 @@ void SaleProcedures::passDispensations()
     if (lines.isEmpty())
         return;
 
+    // What the sale was before the packs came in, to go back to it when
+    // they cannot be saved with it.
+    const int rowsBefore = g.rows();
+    const QString desdeBefore = s.control(kDesde).text;
+    const QByteArray savedBefore = SafeFile::read(m_files.savedSalePath());
+    auto takeBack = [&] {
+        g.setRows(rowsBefore);
+        g.setRow(rowsBefore - 1);
+        s.control(kDesde).text = desdeBefore;
+    };
+
     QList<QByteArray> kept;
+    QList<QByteArray> taken;
     QStringList notPassed;
-    int passed = 0;
+    QStringList noPacks;
     int function = 1;
     for (const QByteArray &line : lines) {
         const HandOverRecord record = HandOverRecord::parse(line);
-        if (record.packs <= 0)
+        if (record.packs <= 0) {
+            // A dispensed line without packs is not for the sale, but it is
+            // not dropped either: it stays for the pharmacist to look at.
+            kept.append(line);
+            noPacks.append(record.nationalCode + u' ' + record.description.trimmed() + QStringLiteral(" (envases: \"")
+                + TextCodec::fromCp1252(line.mid(171, 2)) + QStringLiteral("\")"));
             continue;
+        }
         if (!VENDER(record.nationalCode)) {
             // The pack was dispensed: it stays in the file until its code can
             // pass into a sale.
@@ -572,27 +655,59 @@ void SaleProcedures::passDispensations()
             function = 6;
         g.setRow(row);
         funcionesVenta(function);
-        ++passed;
+        taken.append(line);
     }
 
     // The dispensed lines live only in the grid from here on: save them with
-    // the sale before they leave Dispensado.txt, so that a crash loses none.
-    if (passed > 0) {
-        const QString savedError = m_files.writeSavedSale(g);
-        if (!savedError.isEmpty()) {
-            m_station.ui().ReAlerta(
-                QStringLiteral("Dispensaciones"), QStringLiteral("No se puede guardar VenTmp"), savedError, QString());
+    // the sale before they leave Dispensado.txt, so that a crash loses none,
+    // and note the step first, so that a crash between the two writes doubles
+    // none. When the sale cannot be saved the packs stay where they were.
+    if (!taken.isEmpty()) {
+        const QByteArray savedSale = SaleFiles::savedSaleBytes(g);
+        QString error = m_journal.beginTake(taken, savedSale);
+        if (error.isEmpty()) {
+            FaultPoint::reach("take.intent");
+            error = SafeFile::writeWhole(m_files.savedSalePath(), savedSale, true);
+            if (!error.isEmpty())
+                m_journal.end(m_journal.takeIntentPath());
         }
-    }
-    const QString rewriteError = m_files.rewriteHandOver(kept);
-    if (!rewriteError.isEmpty()) {
-        m_station.ui().ReAlerta(QStringLiteral("Dispensaciones"), QStringLiteral("No se puede vaciar Dispensado.txt"),
-            rewriteError, QStringLiteral("Estos envases volverán a pasar a ventas: elimine los repetidos"));
+        if (!error.isEmpty()) {
+            takeBack();
+            m_station.ui().ReAlerta(QStringLiteral("Dispensaciones"), QStringLiteral("No se puede guardar VenTmp"),
+                error,
+                QStringLiteral(
+                    "Los envases siguen en Dispensado.txt y pasarán a ventas cuando se pueda guardar la venta"));
+            return;
+        }
+        FaultPoint::reach("take.ventmp");
+        error = m_files.rewriteHandOver(kept);
+        if (error.isEmpty()) {
+            FaultPoint::reach("take.dispensado");
+            m_journal.end(m_journal.takeIntentPath());
+        } else if (SafeFile::writeWhole(m_files.savedSalePath(), savedBefore, true).isEmpty()) {
+            m_journal.end(m_journal.takeIntentPath());
+            takeBack();
+            m_station.ui().ReAlerta(QStringLiteral("Dispensaciones"),
+                QStringLiteral("No se puede vaciar Dispensado.txt"), error,
+                QStringLiteral("Los envases siguen en Dispensado.txt y pasarán a ventas cuando se pueda guardar"));
+            return;
+        } else {
+            // Neither file can be written: the intent stays, and the next
+            // entry into the sale takes the packs out of Dispensado.txt.
+            m_station.ui().ReAlerta(QStringLiteral("Dispensaciones"),
+                QStringLiteral("No se puede vaciar Dispensado.txt"), error,
+                QStringLiteral("Se vaciará al volver a entrar en ventas"));
+        }
     }
     if (!notPassed.isEmpty()) {
         m_station.ui().ReAlerta(QStringLiteral("Envases sin pasar a ventas"), notPassed.join(u'\n'),
             QStringLiteral("No están en su base de datos.\nSiguen guardados en Dispensado.txt"),
             QStringLiteral("Pasarán a ventas cuando su código esté en la base de datos"));
+    }
+    if (!noPacks.isEmpty()) {
+        m_station.ui().ReAlerta(QStringLiteral("Envases sin pasar a ventas"), noPacks.join(u'\n'),
+            QStringLiteral("El número de envases no es válido.\nSiguen guardados en Dispensado.txt"),
+            QStringLiteral("Revíselos con el programa de gestión"));
     }
 }
 
@@ -606,6 +721,7 @@ void SaleProcedures::Option21()
             QStringLiteral("Indique antes la aportación de estos productos"), QString(), QString());
         return;
     }
+    recoverInterruptedWork();
     // The grid goes to the e-prescription view: the sale must be on disk
     // before it leaves the screen.
     const QString error = m_files.writeSavedSale(g);

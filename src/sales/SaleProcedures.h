@@ -2,6 +2,7 @@
 
 #include "core/Money.h"
 #include "SaleFiles.h"
+#include "SaleJournal.h"
 #include "SaleProduct.h"
 #include "SaleSettings.h"
 #include "shell/StationState.h"
@@ -41,6 +42,9 @@ public:
     void Option20();
     // Leaving it for the e-prescription view: the sale is saved.
     void Option21();
+    // Finishes or rolls back a charge or a taking of packs that a crash
+    // interrupted, and tells the pharmacist about a sale it finished.
+    void recoverInterruptedWork();
 
     const SaleSettings &settings() const { return m_settings; }
     SaleFiles &files() { return m_files; }
@@ -76,5 +80,6 @@ private:
     StationLogic &m_station;
     Catalogue &m_catalogue;
     SaleFiles m_files;
+    SaleJournal m_journal;
     SaleSettings m_settings;
 };

@@ -36,7 +36,7 @@ std::optional<int> HandOverRecord::readPacks(const QByteArray &fieldBytes)
     const QString text = TextCodec::fromCp1252(fieldBytes).trimmed();
     if (text.isEmpty() || !(text.at(0).isDigit() || text.at(0) == u'-' || text.at(0) == u'+'))
         return std::nullopt;
-    return int(basicVal(text));
+    return basicInt(text);
 }
 
 QByteArray HandOverRecord::format() const

@@ -81,6 +81,7 @@ void StationLogic::create(const QString &commandLine)
         s.Toolbar1[b].visible = false;
     s.SSTab1 = 0;
     loadConfiguration();
+    m_procedures.recoverInterruptedWork();
     refresh();
 }
 
@@ -92,6 +93,10 @@ void StationLogic::makeWorkingFolders()
     for (const char16_t *folder :
          {u"C:\\QualdoMini", u"C:\\QualdoMini\\Datos", u"C:\\QualdoMini\\Datos\\Tickets", u"c:\\QualdoMini\\Catalogo"})
         SafeFile::makeFolder(m_paths.drive(QString::fromUtf16(folder)), true);
+    // The patient data an older station left readable by others is closed
+    // now, not only what this one creates.
+    SafeFile::restrictToOwner(m_paths.program(QStringLiteral("\\Datos")), true);
+    SafeFile::restrictToOwner(m_paths.drive(QStringLiteral("C:\\QualdoMini\\Datos")), true);
 }
 
 void StationLogic::openHandOff()
@@ -434,9 +439,9 @@ void StationLogic::consultation(int index)
 
     if (!s.control(QStringLiteral("veo")).text.contains(onScreen)) {
         const QString today = Clock::shortDateText();
-        int d = int(basicVal(today.left(2)));
-        int m = int(basicVal(today.mid(3, 2))) - 1;
-        int y = int(basicVal(today.right(2)));
+        int d = basicInt(today.left(2));
+        int m = basicInt(today.mid(3, 2)) - 1;
+        int y = basicInt(today.right(2));
         if (m < 1) {
             m += 12;
             y -= 1;
@@ -472,7 +477,7 @@ bool StationLogic::leftoverPacks()
     refresh();
     int count = 0;
     for (const QString &item : items)
-        count += int(basicVal(item.mid(7, 2)));
+        count += basicInt(item.mid(7, 2));
     const QString n = QString::number(count);
 
     s.DialogMode = 24;
@@ -488,7 +493,7 @@ bool StationLogic::leftoverPacks()
     QString list;
     for (qsizetype i = 0; i < items.size() && i < 3; ++i) {
         const QString &item = items.at(i);
-        list += QString::number(int(basicVal(item.mid(7, 2)))) + QStringLiteral(" Envase(s)\n");
+        list += QString::number(basicInt(item.mid(7, 2))) + QStringLiteral(" Envase(s)\n");
         list += item.mid(10).left(20) + u'\n';
     }
     if (items.size() > 3)
@@ -520,7 +525,7 @@ void StationLogic::printNote()
             codes.append(code);
             descriptions.insert(code, s.Grid1.text(r, 1));
         }
-        packs[code] += int(basicVal(s.Grid1.text(r, 2)));
+        packs[code] += basicInt(s.Grid1.text(r, 2));
     }
 
     QStringList lines{QStringLiteral("CIP ") + s.CurrentCip.toUpper(), QString()};
@@ -643,12 +648,24 @@ void StationLogic::loadConfiguration()
         s.RememberPassword = settings->rememberPassword;
         s.SwapYZ = settings->swapYZ;
         if (!settings->servicePassword.isEmpty()) {
-            // An older file keeps the password in clear: move it to the keyring.
+            // An older file keeps the password in clear: it moves to the
+            // keyring, or without one lives in memory for this session only.
+            // The file is rewritten without it either way.
             s.ServicePassword = settings->servicePassword;
-            if (m_secrets.store(secretKeyServicePassword(), settings->servicePassword)) {
-                settings->rememberPassword = QStringLiteral("1");
-                s.RememberPassword = settings->rememberPassword;
-                StationConfig::save(path, *settings);
+            const bool kept = m_secrets.store(secretKeyServicePassword(), settings->servicePassword);
+            settings->rememberPassword = kept ? QStringLiteral("1") : QStringLiteral("0");
+            s.RememberPassword = settings->rememberPassword;
+            const QString error = StationConfig::save(path, *settings);
+            if (!error.isEmpty()) {
+                m_ui.ReAlerta(QStringLiteral("Clave del servicio"),
+                    QStringLiteral("La clave del servicio está guardada sin cifrar en ReConfigL"), error,
+                    QStringLiteral("Borre el archivo y vuelva a configurar el programa"));
+            } else if (!kept) {
+                m_ui.ReAlerta(QStringLiteral("Clave del servicio"),
+                    QStringLiteral("La clave del servicio estaba guardada sin cifrar en ReConfigL"),
+                    QStringLiteral("Se ha borrado del archivo. No hay almacén de claves del sistema: la clave vale "
+                                   "hasta que cierre el programa"),
+                    QStringLiteral("Después tecléela en Configuración o use QUALDOMINI_SERVICE_PASSWORD"));
             }
         } else if (s.RememberPassword == u"1") {
             s.ServicePassword = m_secrets.load(secretKeyServicePassword()).value_or(QString());

@@ -27,6 +27,8 @@ public:
     virtual void Option16() {}
 
     // Counter sale.
+    // At start: finishes or rolls back what a crash interrupted.
+    virtual void recoverInterruptedWork() {}
     virtual void Option20() {}
     virtual void Option21() {}
     virtual void funcionesVenta(int function) { Q_UNUSED(function); }

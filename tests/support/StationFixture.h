@@ -73,8 +73,10 @@ struct StationFixture
     FakePrinters printers;
     StationLogic logic;
 
-    explicit StationFixture(bool keyringAnswers = false)
-        : secrets(keyringAnswers)
+    // A new home, or the home a crashed station left (a restart).
+    explicit StationFixture(bool keyringAnswers = false, const QString &existingHome = QString())
+        : home(existingHome.isEmpty() ? TempHome() : TempHome(existingHome))
+        , secrets(keyringAnswers)
         , logic(home.paths(), ui, procedures, secrets, printers)
     {
     }

@@ -4,16 +4,25 @@
 #include <QFile>
 #include <QFileInfo>
 
-TempHome::TempHome() = default;
+TempHome::TempHome()
+    : m_dir(std::make_unique<QTemporaryDir>())
+    , m_path(m_dir->path())
+{
+}
+
+TempHome::TempHome(const QString &existingHome)
+    : m_path(existingHome)
+{
+}
 
 StationPaths TempHome::paths() const
 {
-    return StationPaths(m_dir.path(), QProcessEnvironment());
+    return StationPaths(m_path, QProcessEnvironment());
 }
 
 QString TempHome::write(const QString &relativePath, const QByteArray &bytes) const
 {
-    const QString full = m_dir.filePath(relativePath);
+    const QString full = QDir(m_path).filePath(relativePath);
     QDir().mkpath(QFileInfo(full).path());
     QFile file(full);
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -23,6 +32,6 @@ QString TempHome::write(const QString &relativePath, const QByteArray &bytes) co
 
 QByteArray TempHome::read(const QString &relativePath) const
 {
-    QFile file(m_dir.filePath(relativePath));
+    QFile file(QDir(m_path).filePath(relativePath));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }

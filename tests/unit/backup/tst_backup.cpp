@@ -1,4 +1,6 @@
+#include "SmallDisk.h"
 #include "StationFixture.h"
+#include "core/SafeFile.h"
 #include "backup/BackupExpansion.h"
 #include "backup/GzipExpander.h"
 
@@ -65,6 +67,9 @@ private slots:
     void continueAfterFailureKeepsModeEight();
     void workstationWithoutBackupEnds();
     void expanderContract();
+    void expanderTakesEveryMember();
+    void expanderStopsAtItsCap();
+    void expanderOnAFullDiskKeepsTheOldCopy();
 };
 
 void TestBackup::serverScript_data()
@@ -278,6 +283,66 @@ void TestBackup::expanderContract()
     QCOMPARE(expander.ExpandFileA(home.path() + QStringLiteral("/missing"), destination), 0);
     QCOMPARE(expander.ExpandFileA(source, home.path() + QStringLiteral("/no/such/folder/x")), 0);
     QCOMPARE(home.read(QStringLiteral("out")), big);
+}
+
+void TestBackup::expanderTakesEveryMember()
+{
+    TempHome home;
+    const QByteArray first = QByteArray(3000, 'a') + "\r\n";
+    const QByteArray second = "second member\r\n";
+    const QString source =
+        home.write(QStringLiteral("two.f_C"), GzipExpander::compress(first) + GzipExpander::compress(second));
+    GzipExpander expander;
+    QVERIFY(expander.ExpandFileA(source, home.path() + QStringLiteral("/out")) != 0);
+    QCOMPARE(home.read(QStringLiteral("out")), first + second);
+
+    // A damaged second member fails the whole expansion.
+    const QString damaged = home.write(QStringLiteral("bad.f_C"), GzipExpander::compress(first) + "not gzip");
+    QCOMPARE(expander.ExpandFileA(damaged, home.path() + QStringLiteral("/out")), 0);
+    QCOMPARE(home.read(QStringLiteral("out")), first + second);
+}
+
+void TestBackup::expanderStopsAtItsCap()
+{
+    TempHome home;
+    home.write(QStringLiteral("out"), "older copy");
+    // A few kilobytes that expand to many megabytes.
+    const QString source =
+        home.write(QStringLiteral("bomb.f_C"), GzipExpander::compress(QByteArray(4 * 1024 * 1024, 0)));
+    GzipExpander expander(1024 * 1024);
+    QCOMPARE(expander.ExpandFileA(source, home.path() + QStringLiteral("/out")), 0);
+    QVERIFY2(expander.lastError().contains(QStringLiteral("no es una copia válida")), qPrintable(expander.lastError()));
+    QCOMPARE(home.read(QStringLiteral("out")), QByteArray("older copy"));
+
+    GzipExpander roomy(4 * 1024 * 1024);
+    QVERIFY(roomy.ExpandFileA(source, home.path() + QStringLiteral("/out")) != 0);
+    QCOMPARE(home.read(QStringLiteral("out")).size(), 4 * 1024 * 1024);
+}
+
+void TestBackup::expanderOnAFullDiskKeepsTheOldCopy()
+{
+    TempHome home;
+    SmallDisk disk(home.path() + QStringLiteral("/csegur"), 512 * 1024);
+    const QString destination = disk.path() + QStringLiteral("/basea");
+    QByteArray big;
+    for (int i = 0; i < 20000; ++i)
+        big += "record " + QByteArray::number(i) + "\r\n";
+    const QString source = home.write(QStringLiteral("basea.f_C"), GzipExpander::compress(big));
+    QFile older(destination);
+    QVERIFY(older.open(QIODevice::WriteOnly));
+    older.write("older copy");
+    older.close();
+    disk.fill();
+
+    GzipExpander expander;
+    QCOMPARE(expander.ExpandFileA(source, destination), 0);
+    QVERIFY2(expander.lastError().contains(QStringLiteral("no queda espacio en el disco")),
+             qPrintable(expander.lastError()));
+    QCOMPARE(SafeFile::read(destination), QByteArray("older copy"));
+
+    disk.release();
+    QVERIFY(expander.ExpandFileA(source, destination) != 0);
+    QCOMPARE(SafeFile::read(destination), big);
 }
 
 QTEST_GUILESS_MAIN(TestBackup)

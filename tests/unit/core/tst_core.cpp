@@ -1,3 +1,4 @@
+#include "SmallDisk.h"
 #include "TempHome.h"
 #include "core/BasicNumber.h"
 #include "core/Clock.h"
@@ -8,9 +9,12 @@
 #include "core/StationPaths.h"
 #include "core/TextCodec.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTest>
 #include <QTextCodec>
+
+#include <cmath>
 
 class TestCore : public QObject
 {
@@ -22,6 +26,8 @@ private slots:
     void moneyFromText_data();
     void moneyFromText();
     void moneyPercentRoundsHalfAwayFromZero();
+    void numbersOutOfRangeNeverWrap_data();
+    void numbersOutOfRangeNeverWrap();
     void recordFormRoundTrip();
     void recordFormReadsBasicFiles();
     void recordFormWritesCp1252();
@@ -33,6 +39,8 @@ private slots:
     void pathsStayUnderTheirBase();
     void safeWriteReplacesWholeFileOwnerOnly();
     void safeAppendKeepsEarlierRecords();
+    void safeWriteOnAFullDiskKeepsTheOldFile_data();
+    void safeWriteOnAFullDiskKeepsTheOldFile();
     void splitLinesTakesEveryLineEnd();
     void clockGivesDayMonthYear();
 };
@@ -101,6 +109,38 @@ void TestCore::moneyPercentRoundsHalfAwayFromZero()
     // 1.15 * 10% = 11.5 cents, a product that binary floating point puts just below .5.
     QCOMPARE(Money::fromText(u"1.15").percent(10).cents(), qint64(12));
     QCOMPARE((Money::fromText(u"2.50") * 3).toString(), QStringLiteral("7.50"));
+}
+
+void TestCore::numbersOutOfRangeNeverWrap_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("whole");
+    QTest::addColumn<bool>("wholeInRange");
+    QTest::addColumn<qint64>("cents");
+    QTest::addColumn<bool>("amountInRange");
+    const qint64 max = Money::kMaxCents;
+    QTest::newRow("ordinary") << "12.34" << 12 << true << qint64(1234) << true;
+    QTest::newRow("int limit") << "2147483647" << 2147483647 << true << qint64(214748364700) << true;
+    QTest::newRow("cargos.txt count") << "9999999999" << 2147483647 << false << qint64(999999999900) << true;
+    QTest::newRow("layout column") << "99999999999" << 2147483647 << false << max << false;
+    QTest::newRow("18-digit amount") << "123456789012345678.99" << 2147483647 << false << max << false;
+    QTest::newRow("negative") << "-99999999999999" << int(-2147483647 - 1) << false << -max << false;
+}
+
+void TestCore::numbersOutOfRangeNeverWrap()
+{
+    QFETCH(QString, text);
+    QFETCH(int, whole);
+    QFETCH(bool, wholeInRange);
+    QFETCH(qint64, cents);
+    QFETCH(bool, amountInRange);
+    QCOMPARE(basicInt(text), whole);
+    QCOMPARE(basicIntInRange(text), wholeInRange);
+    QCOMPARE(Money::fromText(text).cents(), cents);
+    QCOMPARE(Money::inRange(text), amountInRange);
+    // Sums and products of the largest amounts stay within range.
+    QCOMPARE(Money::fromCents(Money::kMaxCents).times(1e12).cents(), Money::kMaxCents);
+    QCOMPARE(Money::fromCents(12).times(std::nan("")).cents(), qint64(0));
 }
 
 void TestCore::recordFormRoundTrip()
@@ -250,6 +290,44 @@ void TestCore::safeAppendKeepsEarlierRecords()
     QVERIFY(SafeFile::makeFolder(folder, true));
     QVERIFY(SafeFile::makeFolder(folder, true)); // existing is fine
     QCOMPARE(QFileInfo(home.path() + QStringLiteral("/a")).permissions() & QFileDevice::ReadOther, QFileDevice::Permissions());
+}
+
+void TestCore::safeWriteOnAFullDiskKeepsTheOldFile_data()
+{
+    QTest::addColumn<int>("newSize");
+    // Below the write buffer the bytes reach the disk only at the flush
+    // before the rename; above it, at the write itself.
+    QTest::newRow("small, refused at the flush") << 300;
+    QTest::newRow("large, refused at the write") << 200 * 1024;
+}
+
+void TestCore::safeWriteOnAFullDiskKeepsTheOldFile()
+{
+    QFETCH(int, newSize);
+    TempHome home;
+    SmallDisk disk(home.path() + QStringLiteral("/disk"));
+    const QString path = disk.path() + QStringLiteral("/Dispensado.txt");
+    const QByteArray old = "a dispensed pack\r\n";
+    QCOMPARE(SafeFile::writeWhole(path, old, true), QString());
+    disk.fill();
+
+    const QString error = SafeFile::writeWhole(path, QByteArray(newSize, 'n'), true);
+    QVERIFY2(error.contains(QStringLiteral("No se puede")), qPrintable(error));
+    QVERIFY2(error.contains(QStringLiteral("no queda espacio en el disco")), qPrintable(error));
+    QCOMPARE(SafeFile::read(path), old);
+    // No temporary file is left behind to take the space.
+    QStringList left = QDir(disk.path()).entryList(QDir::Files | QDir::Hidden);
+    left.removeAll(QStringLiteral(".filler"));
+    QCOMPARE(left, QStringList{QStringLiteral("Dispensado.txt")});
+
+    SafeFile::Replacement pieces(path);
+    pieces.write(QByteArray(newSize, 'p'));
+    QVERIFY(!pieces.commit().isEmpty());
+    QCOMPARE(SafeFile::read(path), old);
+
+    disk.release();
+    QCOMPARE(SafeFile::writeWhole(path, "after\r\n", true), QString());
+    QCOMPARE(SafeFile::read(path), QByteArray("after\r\n"));
 }
 
 void TestCore::splitLinesTakesEveryLineEnd()

@@ -79,6 +79,7 @@ class TestDispensingViews : public QObject
 
 private slots:
     void pendingLinesInDescriptionOrder();
+    void pendingLineWithoutOrWithTwoDescriptions();
     void columnWidthsFollowTheGrid_data();
     void columnWidthsFollowTheGrid();
     void regimePicture_data();
@@ -143,6 +144,31 @@ void TestDispensingViews::pendingLinesInDescriptionOrder()
     QCOMPARE(s.SSTab1, 0);
     // F9 needs a selected line: line 1 is selected once the view is up.
     QCOMPARE(f.enabledButtons(), (QList<int> { 1, 2, 5, 7, 9 }));
+}
+
+void TestDispensingViews::pendingLineWithoutOrWithTwoDescriptions()
+{
+    DispensingFixture f;
+    QString answerText = pendingAnswer({ { QStringLiteral("600003"), QStringLiteral("CCC") },
+        { QStringLiteral("600002"), QStringLiteral("BBB"), 2 }, { QStringLiteral("600001"), QStringLiteral("AAA") } });
+    // The second line loses its description; the third gets a second one.
+    answerText.replace(element(QStringLiteral("RECAS_DescripMedicamento"), QStringLiteral("BBB")), QString());
+    answerText.replace(element(QStringLiteral("RECAS_DescripMedicamento"), QStringLiteral("AAA")),
+        element(QStringLiteral("RECAS_DescripMedicamento"), QStringLiteral("AAA"))
+            + element(QStringLiteral("RECAS_DescripMedicamento"), QStringLiteral("DDD")));
+    f.showPending(answerText);
+
+    // Every line once, each with its own cells, ordered by what it shows.
+    QCOMPARE(f.grid1().rows(), 4);
+    QCOMPARE(f.cell(1, 0), QStringLiteral("600002"));
+    QCOMPARE(f.cell(1, 1), QString());
+    QCOMPARE(f.cell(1, 2), QStringLiteral("2"));
+    QCOMPARE(f.cell(2, 0), QStringLiteral("600003"));
+    QCOMPARE(f.cell(2, 1), QStringLiteral("CCC"));
+    QCOMPARE(f.cell(3, 0), QStringLiteral("600001"));
+    QCOMPARE(f.cell(3, 1), QStringLiteral("DDD"));
+    QCOMPARE(f.state().List3.items(),
+        (QStringList { QString(), QStringLiteral("600002"), QStringLiteral("600003"), QStringLiteral("600001") }));
 }
 
 void TestDispensingViews::columnWidthsFollowTheGrid_data()

@@ -1,13 +1,18 @@
-#include "StationFixture.h"
 #include "core/Clock.h"
+#include "core/FaultPoint.h"
 #include "core/TextCodec.h"
 #include "recas/RecasProcedures.h"
 #include "recas/ServiceComponent.h"
+#include "StationFixture.h"
 
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -63,8 +68,9 @@ struct RecasFixture
     FakeService service;
     RecasProcedures recas;
 
-    RecasFixture()
-        : recas(station.logic, [this] { return std::make_unique<FakeComponent>(service); })
+    explicit RecasFixture(const QString &existingHome = QString())
+        : station(false, existingHome)
+        , recas(station.logic, [this] { return std::make_unique<FakeComponent>(service); })
     {
         station.logic.create(QString());
         StationState &s = state();
@@ -142,6 +148,8 @@ private slots:
     void peticionFailure_data();
     void peticionFailure();
     void operationTwoCallsNothing();
+    void controlCharactersAreNotSent_data();
+    void controlCharactersAreNotSent();
     void olderLogIsClosedToOthers();
     void passwordNeverReachesAFile();
     void unwritableAnswerStopsTheCaller();
@@ -159,6 +167,8 @@ private slots:
     void confirmationAcceptedKeepsDocument();
     void confirmationRefusedAsAWhole();
     void confirmationCancelled();
+    void confirmationKilledIsToldAtStart_data();
+    void confirmationKilledIsToldAtStart();
     void confirmationWithNothingToSend();
     void confirmationReusesHeldDocument();
 
@@ -288,6 +298,43 @@ void TestRecasProcedures::peticionFailure()
     QCOMPARE(f.datos(QStringLiteral("RSeslog.txt")),
              "\r\n31/03/202610:15:00\r\n" + pendingRequest().toLatin1() + "\r\n\r\n"
                  + TextCodec::toCp1252(QStringLiteral("Error %1 %2\r\n").arg(code).arg(text)));
+}
+
+void TestRecasProcedures::controlCharactersAreNotSent_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("user with a NUL") << QStringLiteral("farm\u0000acia") << QString() << QStringLiteral("el usuario");
+    QTest::newRow("escape in a value") << QStringLiteral("farmacia123") << QStringLiteral("GAMA\u001b5503")
+                                       << QStringLiteral("los datos de la petición");
+    QTest::newRow("lone surrogate") << QStringLiteral("farmacia123") << QString(QChar(0xD800))
+                                    << QStringLiteral("los datos de la petición");
+    QTest::newRow("tab and line ends pass")
+        << QStringLiteral("farmacia123") << QStringLiteral("a\tb\r\nc") << QString();
+}
+
+void TestRecasProcedures::controlCharactersAreNotSent()
+{
+    QFETCH(QString, user);
+    QFETCH(QString, value);
+    QFETCH(QString, named);
+    RecasFixture f;
+    StationState &s = f.state();
+    s.ServiceUser = user;
+    s.OperationNumber = 1;
+    s.RequestXml = QStringLiteral("<R><V>") + value + QStringLiteral("</V></R>");
+    const int result = f.recas.Peticion();
+    if (named.isEmpty()) {
+        QCOMPARE(result, 0);
+        QCOMPARE(f.service.calls.size(), 1);
+        return;
+    }
+    QVERIFY(result != 0);
+    QVERIFY(f.service.calls.isEmpty());
+    QCOMPARE(f.ui().lastAlert().titulo, QStringLiteral("Hay caracteres de control en ") + named);
+    QVERIFY(!f.ui().conectaVisible);
+    QCOMPARE(f.datos(QStringLiteral("RSeslog.txt")), QByteArray());
 }
 
 void TestRecasProcedures::operationTwoCallsNothing()
@@ -587,6 +634,8 @@ void TestRecasProcedures::confirmationAcceptedKeepsDocument()
     QCOMPARE(s.BillingDocument, QStringLiteral("F-0099"));
     QCOMPARE(f.procedureCalls(), QStringList{QStringLiteral("Option13")});
     QCOMPARE(s.OperationNumber, 3);
+    // Handed over: no note of an open confirmation is left.
+    QVERIFY(!QFile::exists(f.recas.confirmationNotePath()));
     QVERIFY(s.Toolbar1[1].enabled);
     QVERIFY(s.Toolbar1[2].enabled);
     QVERIFY(s.Toolbar1[5].enabled);
@@ -612,6 +661,46 @@ void TestRecasProcedures::confirmationRefusedAsAWhole()
     f.recas.Option4();
     QCOMPARE(f.ui().masInfoCalls.size(), 2);
     QCOMPARE(s.BillingDocument, QStringLiteral("F-0100"));
+}
+
+void TestRecasProcedures::confirmationKilledIsToldAtStart_data()
+{
+    QTest::addColumn<QString>("point");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("before the answer") << "confirm.note"
+                                       << "Confirmación interrumpida";
+    QTest::newRow("accepted, not handed over") << "confirm.answer"
+                                               << "Confirmación sin pasar a ventas";
+}
+
+void TestRecasProcedures::confirmationKilledIsToldAtStart()
+{
+    QFETCH(QString, point);
+    QFETCH(QString, told);
+    RecasFixture f;
+    f.state().OperationNumber = 1;
+    f.setGrid({ QStringLiteral("654321|OMEPRAZOL|2|654321|OMEPRAZOL|2") });
+    f.ui().masInfoAnswers.enqueue({ QStringLiteral("F-0099"), QString() });
+    const pid_t child = ::fork();
+    if (child == 0) {
+        FaultPoint::arm(point);
+        f.recas.Option4();
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+    RecasFixture restarted(f.station.home.path());
+    restarted.recas.reconcileConfirmation();
+    QCOMPARE(restarted.ui().alerts.size(), 1);
+    QCOMPARE(restarted.ui().lastAlert().alerta, told);
+    QVERIFY(restarted.ui().lastAlert().titulo.contains(QStringLiteral("F-0099")));
+    QCOMPARE(restarted.ui().lastAlert().sustituye, QStringLiteral("2 env. 654321 OMEPRAZOL"));
+    // Told once.
+    RecasFixture again(f.station.home.path());
+    again.recas.reconcileConfirmation();
+    QVERIFY(again.ui().alerts.isEmpty());
 }
 
 void TestRecasProcedures::confirmationCancelled()

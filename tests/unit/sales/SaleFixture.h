@@ -40,6 +40,7 @@ public:
     QStringList calls;
 
     void Option1() override { calls.append(QStringLiteral("Option1")); }
+    void recoverInterruptedWork() override { sales->recoverInterruptedWork(); }
     void Option20() override { sales->Option20(); }
     void Option21() override { sales->Option21(); }
     void funcionesVenta(int function) override { sales->funcionesVenta(function); }
@@ -111,8 +112,10 @@ struct SaleFixture
     Catalogue catalogue;
     SaleProcedures sales;
 
-    SaleFixture()
-        : logic(home.paths(), ui, router, secrets, printers)
+    // A new home, or the home a crashed station left (a restart).
+    explicit SaleFixture(const QString &existingHome = QString())
+        : home(existingHome.isEmpty() ? TempHome() : TempHome(existingHome))
+        , logic(home.paths(), ui, router, secrets, printers)
         , catalogue(home.paths())
         , sales(logic, catalogue)
     {
@@ -154,6 +157,24 @@ struct SaleFixture
         QVERIFY(SafeFile::writeWhole(target, bytes).isEmpty());
     }
 };
+
+// The sale of 12.50: a red line with a fixed special contribution of 2.50
+// and a free sale of 10.00.
+inline void sellTwelveFifty(SaleFixture &f)
+{
+    f.add(QStringLiteral("700060"));
+    f.ui.answer(QStringLiteral("2.5K"));
+    f.key(Qt::Key_F5);
+    f.add(QStringLiteral("700010"));
+    f.key(Qt::Key_F1);
+}
+
+// The sale's files by their Windows-style names; the ticket file is that of
+// the fixture's day.
+inline const QString kVenTmp = QStringLiteral("\\datos\\VenTmp");
+inline const QString kDispensado = QStringLiteral("\\datos\\Dispensado.txt");
+inline const QString kVenDido = QStringLiteral("\\datos\\VenDido");
+inline const QString kTicketFile = QStringLiteral("\\datos\\tickets\\20260315.tk");
 
 inline QByteArray testData(const QString &relative)
 {

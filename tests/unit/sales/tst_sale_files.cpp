@@ -8,26 +8,6 @@
 
 using namespace SaleLine;
 
-namespace {
-
-const QString kVenTmp = QStringLiteral("\\datos\\VenTmp");
-const QString kDispensado = QStringLiteral("\\datos\\Dispensado.txt");
-const QString kVenDido = QStringLiteral("\\datos\\VenDido");
-const QString kTicketFile = QStringLiteral("\\datos\\tickets\\20260315.tk");
-
-// The sale of 12.50: a red line with a fixed special contribution of 2.50
-// and a free sale of 10.00.
-void sellTwelveFifty(SaleFixture &f)
-{
-    f.add(QStringLiteral("700060"));
-    f.ui.answer(QStringLiteral("2.5K"));
-    f.key(Qt::Key_F5);
-    f.add(QStringLiteral("700010"));
-    f.key(Qt::Key_F1);
-}
-
-} // namespace
-
 // The sale's files: the saved sale VenTmp across the e-prescription view,
 // the dispensed packs of Dispensado.txt, and charging into the day's ticket
 // file and VenDido.
@@ -202,7 +182,7 @@ void TestSaleFiles::dispensedPacksPassIntoTheSale()
     f.put(kDispensado, testData(QStringLiteral("Dispensado.txt")));
     f.start();
 
-    // REG_PACIENTE_1 at 10.00 for 2 packs; 0 packs skipped; REG_PACIENTE_2;
+    // REG_PACIENTE_1 at 10.00 for 2 packs; 0 packs kept back; REG_PACIENTE_2;
     // a blank regime follows the one before; a code not in the files stays
     // behind; REG_PACIENTE_3 asks for an order, cancelled here.
     QCOMPARE(f.lines(), 4);
@@ -235,14 +215,19 @@ void TestSaleFiles::dispensedPacksPassIntoTheSale()
     QCOMPARE(f.grid().row(), 4);
     QCOMPARE(f.state().RememberedRow, 4);
 
-    // Only the pack that found no product is left, and the pharmacist is told.
+    // The pack that found no product and the line without packs are left,
+    // and the pharmacist is told of each.
     const QList<QByteArray> left = TextCodec::splitLines(f.file(kDispensado));
-    QCOMPARE(left.size(), 1);
-    QCOMPARE(left.at(0).mid(125, 6), QByteArray("799990"));
-    QCOMPARE(left.at(0).size(), 173);
-    QCOMPARE(f.ui.alerts.size(), 1);
-    QCOMPARE(f.ui.lastAlert().alerta, QStringLiteral("Envases sin pasar a ventas"));
-    QVERIFY(f.ui.lastAlert().titulo.contains(QStringLiteral("799990 NO ESTA EN LA BASE (3 env.)")));
+    QCOMPARE(left.size(), 2);
+    QCOMPARE(left.at(0).mid(125, 6), QByteArray("700040"));
+    QCOMPARE(left.at(1).mid(125, 6), QByteArray("799990"));
+    QCOMPARE(left.at(1).size(), 173);
+    QCOMPARE(f.ui.alerts.size(), 2);
+    QCOMPARE(f.ui.alerts.at(0).alerta, QStringLiteral("Envases sin pasar a ventas"));
+    QVERIFY(f.ui.alerts.at(0).titulo.contains(QStringLiteral("799990 NO ESTA EN LA BASE (3 env.)")));
+    QCOMPARE(f.ui.alerts.at(1).alerta, QStringLiteral("Envases sin pasar a ventas"));
+    QCOMPARE(f.ui.alerts.at(1).titulo, QStringLiteral("700040 REDUCIDO BARATO (envases: \" 0\")"));
+    QVERIFY(f.ui.alerts.at(1).sustituye.contains(QStringLiteral("El número de envases no es válido")));
 
     // The dispensed lines are saved with the sale before they leave the file.
     QCOMPARE(RecordForm::parseRecords(f.file(kVenTmp)).size(), 4);

@@ -1,3 +1,4 @@
+#include "SmallDisk.h"
 #include "StationFixture.h"
 #include "shell/Communities.h"
 #include "shell/MasInfoForm.h"
@@ -20,7 +21,9 @@ private slots:
     void rememberedPasswordComesFromKeyring();
     void rememberedPasswordWithoutKeyringStaysInMemory();
     void olderFileWithPasswordMovesToKeyring();
-    void olderFileWithoutKeyringIsKept();
+    void olderFileWithoutKeyringLosesThePassword();
+    void olderWidePermissionsAreClosed();
+    void savingOnAFullDiskKeepsTheOldFile();
     void environmentPasswordWins();
     void communities();
     void masInfoModes_data();
@@ -130,14 +133,51 @@ void TestConfiguration::olderFileWithPasswordMovesToKeyring()
              QByteArray("\"F0201\"\r\n\"usuario\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n1\r\n0\r\n"));
 }
 
-void TestConfiguration::olderFileWithoutKeyringIsKept()
+void TestConfiguration::olderFileWithoutKeyringLosesThePassword()
 {
     StationFixture f(false);
-    const QByteArray older = "\"F0201\"\r\n\"usuario\"\r\n\"antigua\"\r\n\"\"\r\n\"\"\r\n0\r\n0\r\n";
-    f.home.write(QStringLiteral("datos/ReConfigL"), older);
+    f.home.write(QStringLiteral("datos/ReConfigL"),
+                 "\"F0201\"\r\n\"usuario\"\r\n\"antigua\"\r\n\"\"\r\n\"\"\r\n1\r\n0\r\n");
     f.logic.create(QString());
+    // It stays in memory for this session, and the pharmacist hears why it
+    // will be asked for again.
     QCOMPARE(f.state().ServicePassword, QStringLiteral("antigua"));
-    QCOMPARE(f.home.read(QStringLiteral("datos/ReConfigL")), older);
+    QCOMPARE(f.home.read(QStringLiteral("datos/ReConfigL")),
+             QByteArray("\"F0201\"\r\n\"usuario\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n0\r\n0\r\n"));
+    QCOMPARE(f.ui.lastAlert().alerta, QStringLiteral("Clave del servicio"));
+    QVERIFY(f.ui.lastAlert().sustituye.contains(QStringLiteral("No hay almacén de claves")));
+}
+
+void TestConfiguration::savingOnAFullDiskKeepsTheOldFile()
+{
+    StationFixture f(true);
+    SmallDisk disk(f.home.path() + QStringLiteral("/Datos"));
+    f.logic.create(QString());
+    QCOMPARE(f.logic.saveConfiguration(sample()), QString());
+    const QByteArray saved = f.home.read(QStringLiteral("Datos/ReConfigL"));
+    disk.fill();
+    StationSettings changed = sample();
+    changed.pharmacyCode = QStringLiteral("F9999");
+    QVERIFY(f.logic.saveConfiguration(changed).contains(QStringLiteral("no queda espacio en el disco")));
+    QCOMPARE(f.home.read(QStringLiteral("Datos/ReConfigL")), saved);
+}
+
+void TestConfiguration::olderWidePermissionsAreClosed()
+{
+    StationFixture f;
+    const QString handOver = f.home.write(QStringLiteral("Datos/Dispensado.txt"), "pack\r\n");
+    const QString ticket = f.home.write(QStringLiteral("Datos/tickets/20260315.tk"), "ticket\r\n");
+    const QString folder = f.home.path() + QStringLiteral("/Datos");
+    const auto wideFile = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+    QFile::setPermissions(handOver, wideFile);
+    QFile::setPermissions(ticket, wideFile);
+    QFile::setPermissions(folder, wideFile | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
+    f.logic.create(QString());
+    const auto others = QFile::ReadGroup | QFile::ReadOther | QFile::ExeGroup | QFile::ExeOther;
+    QCOMPARE(QFile::permissions(handOver) & others, QFile::Permissions());
+    QCOMPARE(QFile::permissions(ticket) & others, QFile::Permissions());
+    QCOMPARE(QFile::permissions(folder) & others, QFile::Permissions());
+    QCOMPARE(f.home.read(QStringLiteral("Datos/Dispensado.txt")), QByteArray("pack\r\n"));
 }
 
 void TestConfiguration::environmentPasswordWins()
