@@ -15,6 +15,7 @@
 #include "shell/Ui.h"
 #include "TicketHeader.h"
 
+#include <QFileInfo>
 #include <QScopeGuard>
 
 #include <cmath>
@@ -45,6 +46,7 @@ SaleProcedures::SaleProcedures(StationLogic &station, Catalogue &catalogue)
     , m_files(station.paths())
     , m_journal(m_files)
     , m_settings(SaleSettings::load(station.paths().program(QStringLiteral("station.ini"))))
+    , m_ticketJournal(m_files, TicketJournal::Settings::load(station.paths().program(QStringLiteral("station.ini"))))
 {
 }
 
@@ -478,6 +480,8 @@ void SaleProcedures::writeSale(Money total, const DialogReply &answer)
         return;
     }
     FaultPoint::reach("charge.vendido");
+    const QFileInfo ticketFile(m_files.ticketPath(dayName));
+    const qint64 ticketOffset = ticketFile.exists() ? ticketFile.size() : 0;
     const QString ticketError = SaleFiles::appendRecords(m_files.ticketPath(dayName), ticketBytes);
     if (!ticketError.isEmpty()) {
         m_station.ui().ReAlerta(QStringLiteral("Venta cobrada sin ticket"),
@@ -485,6 +489,17 @@ void SaleProcedures::writeSale(Money total, const DialogReply &answer)
             QStringLiteral("La venta está guardada para exportar a QualdoVisual"));
     }
     FaultPoint::reach("charge.ticket");
+    if (ticketError.isEmpty()) {
+        // The ticket's record in the journal, chained to the one before. A
+        // sale whose record is missing gets one at the next start.
+        const QString journalError = m_ticketJournal.appendSale(dayName, ticketOffset, ticketBytes, total, Money());
+        if (!journalError.isEmpty()) {
+            m_station.ui().ReAlerta(QStringLiteral("Venta cobrada"),
+                QStringLiteral("No se puede escribir el diario de tickets"), journalError,
+                QStringLiteral("El registro se añadirá al volver a entrar en ventas"));
+        }
+        FaultPoint::reach("charge.journal");
+    }
     // Only now that the sale is on disk twice may the saved copy go.
     const QString savedError = SafeFile::writeWhole(m_files.savedSalePath(), QByteArray(), true);
     if (!savedError.isEmpty()) {
@@ -508,6 +523,8 @@ void SaleProcedures::writeSale(Money total, const DialogReply &answer)
 
 void SaleProcedures::recoverInterruptedWork()
 {
+    m_ticketJournal.setSettings(
+        TicketJournal::Settings::load(m_station.paths().program(QStringLiteral("station.ini"))));
     const SaleJournal::Recovery done = m_journal.recover();
     if (!done.chargedSale.isEmpty()) {
         // The header holds the day, the time and the total in fixed places.
@@ -522,6 +539,29 @@ void SaleProcedures::recoverInterruptedWork()
         m_station.ui().ReAlerta(QStringLiteral("Ventas"),
             QStringLiteral("No se puede completar una operación interrumpida"), done.errors.join(u'\n'),
             QStringLiteral("Se intentará de nuevo al entrar en ventas"));
+    }
+    QString journalError;
+    const QStringList recovered = m_ticketJournal.recover(&journalError);
+    if (!recovered.isEmpty()) {
+        m_station.ui().ReAlerta(QStringLiteral("Diario de tickets"),
+            QStringLiteral("Se han añadido al diario ventas que quedaron sin registro al cerrarse el programa"),
+            recovered.join(QStringLiteral(", ")), QStringLiteral("Quedan marcadas como recuperadas"));
+    }
+    if (!journalError.isEmpty()) {
+        m_station.ui().ReAlerta(QStringLiteral("Diario de tickets"),
+            QStringLiteral("No se pueden añadir al diario las ventas sin registro"), journalError,
+            QStringLiteral("Se intentará de nuevo al entrar en ventas"));
+    }
+    if (!m_journalChecked) {
+        // Once per start: a broken chain is told, not repeated at every sale.
+        m_journalChecked = true;
+        const TicketJournal::Check check = m_ticketJournal.verify();
+        if (!check.ok) {
+            m_station.ui().ReAlerta(QStringLiteral("Diario de tickets"),
+                QStringLiteral("El diario de tickets no cuadra: se ha cambiado un ticket o un registro"),
+                QStringLiteral("Primer registro roto: %1 (%2)").arg(check.number, check.problem),
+                QStringLiteral("Avise al responsable; compruébelo con qualdomini-tool verify-journal"));
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include "SaleProduct.h"
 #include "SaleSettings.h"
 #include "shell/StationState.h"
+#include "TicketJournal.h"
 
 #include <QString>
 
@@ -48,6 +49,7 @@ public:
 
     const SaleSettings &settings() const { return m_settings; }
     SaleFiles &files() { return m_files; }
+    const TicketJournal &ticketJournal() const { return m_ticketJournal; }
 
 private:
     StationState &state();
@@ -82,4 +84,6 @@ private:
     SaleFiles m_files;
     SaleJournal m_journal;
     SaleSettings m_settings;
+    TicketJournal m_ticketJournal;
+    bool m_journalChecked = false;
 };

@@ -1,0 +1,296 @@
+#include "SaleFixture.h"
+
+#include "core/FaultPoint.h"
+#include "sales/TicketJournal.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTimeZone>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+const QString kDiario = QStringLiteral("\\datos\\tickets\\diario.txt");
+
+// A station whose journal has a NIF and a series.
+void startWithJournal(SaleFixture &f)
+{
+    f.put(QStringLiteral("\\station.ini"), "[journal]\nnif=B12345678\nseries=T1-\n");
+    f.start();
+}
+
+// Charges a sale of 12.50 (or of what it is told, through ReCobrar's answer
+// only changing the till amount).
+void charge(SaleFixture &f, const QString &tillAmount = QStringLiteral("12.50"))
+{
+    sellTwelveFifty(f);
+    f.ui.cobrarAnswers.enqueue({ tillAmount, tillAmount == u"12.50" ? QString() : QStringLiteral("ANA RUIZ") });
+    f.key(Qt::Key_F10);
+    QCOMPARE(f.lines(), 0);
+}
+
+QList<QByteArray> journalLines(const SaleFixture &f)
+{
+    QList<QByteArray> lines = f.file(kDiario).split('\n');
+    lines.removeAll(QByteArray());
+    return lines;
+}
+
+TicketJournal journalOf(SaleFixture &f)
+{
+    return TicketJournal(f.sales.files(), TicketJournal::Settings::load(f.path(QStringLiteral("\\station.ini"))));
+}
+
+template <class Step> bool killedAt(const QString &point, Step step)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        FaultPoint::arm(point);
+        step();
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+int alerts(const SaleFixture &f, const QString &alerta)
+{
+    int n = 0;
+    for (const FakeUi::Alert &a : f.ui.alerts)
+        n += a.alerta == alerta ? 1 : 0;
+    return n;
+}
+
+// The tool's verdict on a home: its exit status and what it wrote.
+std::pair<int, QString> verifyWithTool(const QString &home)
+{
+    QProcess tool;
+    tool.start(QStringLiteral(QM_TOOL_PATH), { QStringLiteral("verify-journal"), QStringLiteral("--home"), home });
+    tool.waitForFinished(30000);
+    return { tool.exitCode(), QString::fromUtf8(tool.readAllStandardOutput() + tool.readAllStandardError()) };
+}
+
+} // namespace
+
+// The ticket journal: every charged sale chained by its huella, checked by
+// the tool and at start, and a record a crash kept out added at restart.
+class TestJournal : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void publicExampleHash();
+    void chainOfThreeSales();
+    void tamperingIsFound_data();
+    void tamperingIsFound();
+    void brokenChainIsToldOnceAtStart();
+    void killedBeforeTheRecord();
+    void cutJournalIsRecovered();
+    void numbersSurviveRestart();
+};
+
+void TestJournal::publicExampleHash()
+{
+    QCOMPARE(TicketJournal::huella(QStringLiteral("89890001K"), QStringLiteral("12345678/G33"),
+                 QStringLiteral("01-01-2024"), QStringLiteral("F1"), QStringLiteral("12.35"), QStringLiteral("123.45"),
+                 QString(), QStringLiteral("2024-01-01T19:20:30+01:00")),
+        QStringLiteral("3C464DAF61ACB827C65FDA19F352A4E3BDC2C640E9E9FC4CC058073F38F12F60"));
+    QCOMPARE(TicketJournal::timestamp(QDateTime(QDate(2024, 1, 1), QTime(19, 20, 30), Qt::OffsetFromUTC, 3600)),
+        QStringLiteral("2024-01-01T19:20:30+01:00"));
+    QCOMPARE(TicketJournal::timestamp(QDateTime(QDate(2024, 7, 1), QTime(9, 5, 0), Qt::OffsetFromUTC, -16200)),
+        QStringLiteral("2024-07-01T09:05:00-04:30"));
+    QCOMPARE(TicketJournal::dateOfDay(QStringLiteral("20260315")), QStringLiteral("15-03-2026"));
+}
+
+void TestJournal::chainOfThreeSales()
+{
+    SaleFixture f;
+    startWithJournal(f);
+    charge(f);
+    charge(f, QStringLiteral("10"));
+    charge(f);
+
+    const QList<QByteArray> lines = journalLines(f);
+    QCOMPARE(lines.size(), 4);
+    QVERIFY2(lines.at(0).startsWith("INICIO|I-20260315|B12345678|15-03-2026|"), lines.at(0).constData());
+    static const QRegularExpression sale(QStringLiteral(
+        "^VENTA\\|T1-00000(\\d)\\|B12345678\\|15-03-2026\\|2026-03-15T10:30:05[+-]\\d\\d:\\d\\d\\|0.00\\|12.50\\|"
+        "20260315\\|(\\d+)\\|(\\d+)\\|[0-9A-F]{64}\\|\\|[0-9A-F]{64}$"));
+    const QByteArray ticketFile = f.file(kTicketFile);
+    qint64 expectedOffset = 0;
+    for (int i = 1; i <= 3; ++i) {
+        const QRegularExpressionMatch m = sale.match(QString::fromUtf8(lines.at(i)));
+        QVERIFY2(m.hasMatch(), lines.at(i).constData());
+        QCOMPARE(m.captured(1).toInt(), i);
+        // Each record points at its own sale in the ticket file, one after the other.
+        QCOMPARE(m.captured(2).toLongLong(), expectedOffset);
+        QVERIFY(ticketFile.mid(expectedOffset).startsWith("\"<TICKET>P 20260315"));
+        expectedOffset += m.captured(3).toLongLong();
+    }
+    QCOMPARE(expectedOffset, ticketFile.size());
+
+    // The huella of each sale is computed over the one before it.
+    const QList<TicketJournal::Record> records = journalOf(f).records();
+    QCOMPARE(records.size(), 4);
+    QCOMPARE(records.at(2).huella,
+        TicketJournal::huella(QStringLiteral("B12345678"), QStringLiteral("T1-000002"), QStringLiteral("15-03-2026"),
+            QStringLiteral("F2"), QStringLiteral("0.00"), QStringLiteral("12.50"), records.at(1).huella,
+            records.at(2).timestamp));
+    QVERIFY(journalOf(f).verify().ok);
+    const auto [status, output] = verifyWithTool(f.home.path());
+    QCOMPARE(status, 0);
+    QVERIFY2(output.contains(QStringLiteral("4 registros correctos")), qPrintable(output));
+}
+
+void TestJournal::tamperingIsFound_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("brokenAt");
+    QTest::newRow("amount changed in the journal") << "journal amount"
+                                                   << "T1-000002";
+    QTest::newRow("record deleted") << "journal delete"
+                                    << "T1-000003";
+    QTest::newRow("records swapped") << "journal swap"
+                                     << "T1-000003";
+    QTest::newRow("ticket file edited") << "ticket edit"
+                                        << "T1-000002";
+    QTest::newRow("ticket deleted from the file") << "ticket delete"
+                                                  << "T1-000002";
+    QTest::newRow("ticket inserted in the file") << "ticket insert"
+                                                 << "T1-000002";
+    QTest::newRow("ticket added at the end") << "ticket append"
+                                             << "20260315.tk";
+}
+
+void TestJournal::tamperingIsFound()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, brokenAt);
+    SaleFixture f;
+    startWithJournal(f);
+    charge(f);
+    charge(f, QStringLiteral("10"));
+    charge(f);
+
+    QList<QByteArray> lines = journalLines(f);
+    QByteArray ticket = f.file(kTicketFile);
+    const qint64 second = ticket.indexOf("\"<TICKET>", 1);
+    const qint64 third = ticket.indexOf("\"<TICKET>", second + 1);
+    if (change == u"journal amount")
+        lines[2].replace("|12.50|", "|1.50|");
+    else if (change == u"journal delete")
+        lines.removeAt(2);
+    else if (change == u"journal swap")
+        lines.swapItemsAt(2, 3);
+    else if (change == u"ticket edit")
+        ticket.replace(ticket.indexOf("10.00", second), 5, "12.50");
+    else if (change == u"ticket delete")
+        ticket.remove(second, third - second);
+    else if (change == u"ticket insert")
+        ticket.insert(second, ticket.mid(0, second));
+    else if (change == u"ticket append")
+        ticket.append(ticket.mid(0, second));
+    f.put(kDiario, lines.join('\n') + '\n');
+    f.put(kTicketFile, ticket);
+
+    const TicketJournal::Check check = journalOf(f).verify();
+    QVERIFY(!check.ok);
+    QVERIFY2(check.number.startsWith(brokenAt), qPrintable(check.number + u' ' + check.problem));
+    const auto [status, output] = verifyWithTool(f.home.path());
+    QCOMPARE(status, 1);
+    QVERIFY2(output.contains(brokenAt), qPrintable(output));
+}
+
+void TestJournal::brokenChainIsToldOnceAtStart()
+{
+    SaleFixture f;
+    startWithJournal(f);
+    charge(f);
+    charge(f);
+    QByteArray ticket = f.file(kTicketFile);
+    ticket.replace(ticket.indexOf("12.50"), 5, "02.50");
+    f.put(kTicketFile, ticket);
+    QCOMPARE(alerts(f, QStringLiteral("Diario de tickets")), 0);
+
+    SaleFixture again(f.home.path());
+    again.start();
+    QCOMPARE(alerts(again, QStringLiteral("Diario de tickets")), 1);
+    QVERIFY(again.ui.lastAlert().sustituye.contains(QStringLiteral("T1-000001")));
+    charge(again);
+    again.logic.acc(7);
+    QCOMPARE(alerts(again, QStringLiteral("Diario de tickets")), 1);
+}
+
+void TestJournal::killedBeforeTheRecord()
+{
+    SaleFixture f;
+    startWithJournal(f);
+    charge(f);
+    QVERIFY(killedAt(QStringLiteral("charge.ticket"), [&f] { charge(f); }));
+    QCOMPARE(journalLines(f).size(), 2);
+
+    for (int restart = 0; restart < 2; ++restart) {
+        SaleFixture again(f.home.path());
+        again.start();
+        const QList<TicketJournal::Record> records = journalOf(again).records();
+        QCOMPARE(records.size(), 3);
+        QCOMPARE(records.at(2).number, QStringLiteral("T1-000002"));
+        QVERIFY(records.at(2).recovered());
+        QCOMPARE(records.at(2).total, QStringLiteral("12.50"));
+        QVERIFY(journalOf(again).verify().ok);
+        // Told once, never silently.
+        QCOMPARE(alerts(again, QStringLiteral("Diario de tickets")), restart == 0 ? 1 : 0);
+    }
+}
+
+void TestJournal::cutJournalIsRecovered()
+{
+    SaleFixture f;
+    startWithJournal(f);
+    charge(f);
+    charge(f);
+    charge(f);
+    // The last record lost whole, the one before it cut in the middle.
+    QByteArray journal = f.file(kDiario);
+    journal.chop(journal.size() - journal.lastIndexOf('\n', journal.size() - 2) - 1);
+    journal.chop(40);
+    f.put(kDiario, journal);
+
+    SaleFixture again(f.home.path());
+    again.start();
+    const QList<TicketJournal::Record> records = journalOf(again).records();
+    QCOMPARE(records.size(), 4);
+    QVERIFY(!records.at(1).recovered());
+    for (int i = 2; i <= 3; ++i) {
+        QCOMPARE(records.at(i).number, QStringLiteral("T1-00000%1").arg(i));
+        QVERIFY(records.at(i).recovered());
+    }
+    QVERIFY(journalOf(again).verify().ok);
+    QVERIFY(again.ui.lastAlert().sustituye.contains(QStringLiteral("T1-000002, T1-000003")));
+}
+
+void TestJournal::numbersSurviveRestart()
+{
+    SaleFixture f;
+    startWithJournal(f);
+    charge(f);
+    charge(f);
+
+    SaleFixture again(f.home.path());
+    again.start();
+    charge(again);
+    QStringList numbers;
+    for (const TicketJournal::Record &r : journalOf(again).records())
+        numbers.append(r.number);
+    QCOMPARE(numbers,
+        QStringList({ QStringLiteral("I-20260315"), QStringLiteral("T1-000001"), QStringLiteral("T1-000002"),
+            QStringLiteral("T1-000003") }));
+    QVERIFY(journalOf(again).verify().ok);
+}
+
+QTEST_GUILESS_MAIN(TestJournal)
+#include "tst_journal.moc"
