@@ -1,7 +1,10 @@
 #include "SaleFixture.h"
 
 #include "core/FaultPoint.h"
+#include "sales/DayClosing.h"
 #include "sales/TicketJournal.h"
+#include "sales/TicketsForm.h"
+#include "TicketFiles.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -74,6 +77,11 @@ std::pair<int, QString> verifyWithTool(const QString &home)
     return { tool.exitCode(), QString::fromUtf8(tool.readAllStandardOutput() + tool.readAllStandardError()) };
 }
 
+Money totalOf(const QByteArray &sale)
+{
+    return Money::fromText(RecordForm::parseRecords(sale).first().value(0).mid(30, 10).trimmed());
+}
+
 } // namespace
 
 // The ticket journal: every charged sale chained by its huella, checked by
@@ -91,6 +99,7 @@ private slots:
     void killedBeforeTheRecord();
     void cutJournalIsRecovered();
     void numbersSurviveRestart();
+    void closingOfAFixtureDay();
 };
 
 void TestJournal::publicExampleHash()
@@ -290,6 +299,87 @@ void TestJournal::numbersSurviveRestart()
         QStringList({ QStringLiteral("I-20260315"), QStringLiteral("T1-000001"), QStringLiteral("T1-000002"),
             QStringLiteral("T1-000003") }));
     QVERIFY(journalOf(again).verify().ok);
+}
+
+void TestJournal::closingOfAFixtureDay()
+{
+    using namespace TicketFiles;
+    SaleFixture f;
+    f.put(QStringLiteral("\\station.ini"), "[journal]\nnif=B12345678\nseries=T1-\n");
+    const QString day = QStringLiteral("20260315");
+    const QList<QByteArray> sales {
+        header(day, QStringLiteral("09:15:00"), QStringLiteral("12.50"), QStringLiteral("12.50"))
+            + line(QStringLiteral("700010"), QStringLiteral("ACTIVO"), QStringLiteral("1"), QStringLiteral("10.00"))
+            + line(QStringLiteral("700060"), QStringLiteral("SOBRE"), QStringLiteral("1"), QStringLiteral("22.90"),
+                QStringLiteral("P"), QStringLiteral("2.50")),
+        header(day, QStringLiteral("10:00:00"), QStringLiteral("30.00"), QStringLiteral("10.00"),
+            QStringLiteral("Ana Ruiz"))
+            + line(QStringLiteral("700030"), QStringLiteral("REDUCIDO"), QStringLiteral("2"), QStringLiteral("15.00"),
+                QStringLiteral("N"), QStringLiteral("30.00")),
+        header(day, QStringLiteral("11:30:00"), QStringLiteral("-3.00"), QStringLiteral("-3.00"))
+            + line(QStringLiteral("700080"), QStringLiteral("DEVOLUCION"), QStringLiteral("-1"), QStringLiteral("3.00"),
+                QStringLiteral("N"), QStringLiteral("-3.00"))
+            + order(QStringLiteral("700070"), QStringLiteral("GENERICO"), QStringLiteral("4")),
+    };
+    const TicketJournal journal = journalOf(f);
+    QByteArray file;
+    for (const QByteArray &sale : sales) {
+        QVERIFY(journal.appendSale(day, file.size(), sale, totalOf(sale), Money()).isEmpty());
+        file += sale;
+    }
+    f.put(kTicketFile, file);
+
+    TicketsForm form(f.home.paths(), true);
+    form.Timer1Tick();
+    DayClosing::Report r;
+    QVERIFY(form.closeDay(&r).isEmpty());
+    QCOMPARE(r.tickets, 3);
+    QCOMPARE(r.first, QStringLiteral("T1-000001"));
+    QCOMPARE(r.last, QStringLiteral("T1-000003"));
+    QCOMPARE(r.ticketTotal.toString(), QStringLiteral("39.50"));
+    // The same figures as the tickets window.
+    QCOMPARE(r.ventas.toString(), form.Label3(0));
+    QCOMPARE(r.caja.toString(), form.Label3(1));
+    QCOMPARE(r.pendiente.toString(), form.Label3(2));
+    QCOMPARE(r.caja.toString(), QStringLiteral("19.50"));
+    QCOMPARE(r.pendiente.toString(), QStringLiteral("20.00"));
+    QCOMPARE(r.pendingByClient.size(), 1);
+    QCOMPARE(r.pendingByClient.first().first, QStringLiteral("ANA RUIZ"));
+    QCOMPARE(r.pendingByClient.first().second.toString(), QStringLiteral("20.00"));
+    QCOMPARE(r.byType.size(), 2);
+    QCOMPARE(r.byType.at(0).first, QStringLiteral("N"));
+    QCOMPARE(r.byType.at(0).second.toString(), QStringLiteral("37.00"));
+    QCOMPARE(r.byType.at(1).first, QStringLiteral("P"));
+    QCOMPARE(r.byType.at(1).second.toString(), QStringLiteral("2.50"));
+    QCOMPARE(r.returnLines, 1);
+    QCOMPARE(r.returns.toString(), QStringLiteral("-3.00"));
+    QCOMPARE(r.orderLines, 1);
+    QCOMPARE(r.orderedUnits, 4);
+    QList<TicketJournal::Record> records = journal.records();
+    QCOMPARE(records.size(), 4);
+    QCOMPARE(r.lastHuella, records.at(2).huella);
+    QCOMPARE(records.last().kind, QStringLiteral("CIERRE"));
+    QCOMPARE(records.last().note, QStringLiteral("3,T1-000001,T1-000003"));
+    QCOMPARE(records.last().total, QStringLiteral("39.50"));
+    QVERIFY(r.closedBefore.isEmpty());
+    QVERIFY(journal.verify().ok);
+
+    // A second closing records nothing and shows the first.
+    DayClosing::Report again;
+    QVERIFY(form.closeDay(&again).isEmpty());
+    QCOMPARE(journal.records().size(), 4);
+    QCOMPARE(again.closedBefore, records.last().timestamp);
+    const QStringList text = DayClosing::lines(again);
+    QVERIFY(text.contains(QStringLiteral("Este día ya se cerró el ") + records.last().timestamp));
+    QVERIFY(text.contains(QStringLiteral("Primer cierre: 3 tickets, del T1-000001 al T1-000003, total 39.50")));
+    QCOMPARE(again.lastHuella, r.lastHuella);
+
+    // A closed day's file may still grow: the closing covers what it held.
+    QByteArray later = f.file(kTicketFile);
+    const QByteArray sale = header(day, QStringLiteral("20:00:00"), QStringLiteral("1.00"), QStringLiteral("1.00"));
+    QVERIFY(journal.appendSale(day, later.size(), sale, totalOf(sale), Money()).isEmpty());
+    f.put(kTicketFile, later + sale);
+    QVERIFY(journal.verify().ok);
 }
 
 QTEST_GUILESS_MAIN(TestJournal)
