@@ -11,6 +11,7 @@
 #include "SaleLine.h"
 #include "SaleNumbers.h"
 #include "shell/HandOverRecord.h"
+#include "shell/NotePrinterBackend.h"
 #include "shell/StationLogic.h"
 #include "shell/Ui.h"
 #include "TicketHeader.h"
@@ -489,16 +490,23 @@ void SaleProcedures::writeSale(Money total, const DialogReply &answer)
             QStringLiteral("La venta está guardada para exportar a QualdoVisual"));
     }
     FaultPoint::reach("charge.ticket");
+    bool receiptReady = false;
     if (ticketError.isEmpty()) {
         // The ticket's record in the journal, chained to the one before. A
         // sale whose record is missing gets one at the next start.
-        const QString journalError = m_ticketJournal.appendSale(dayName, ticketOffset, ticketBytes, total, Money());
+        QString number;
+        const QString journalError
+            = m_ticketJournal.appendSale(dayName, ticketOffset, ticketBytes, total, Money(), false, &number);
         if (!journalError.isEmpty()) {
             m_station.ui().ReAlerta(QStringLiteral("Venta cobrada"),
                 QStringLiteral("No se puede escribir el diario de tickets"), journalError,
                 QStringLiteral("El registro se añadirá al volver a entrar en ventas"));
         }
         FaultPoint::reach("charge.journal");
+        if (journalError.isEmpty()) {
+            m_lastReceipt = receiptOf(number, dayName, total, answer);
+            receiptReady = true;
+        }
     }
     // Only now that the sale is on disk twice may the saved copy go.
     const QString savedError = SafeFile::writeWhole(m_files.savedSalePath(), QByteArray(), true);
@@ -517,12 +525,60 @@ void SaleProcedures::writeSale(Money total, const DialogReply &answer)
     g.setRows(1);
     g.setRow(0);
     showChargedToolbar();
+    // The receipt comes last: a printer out of paper never holds up a sale
+    // that is already on disk.
+    if (receiptReady && m_receiptSettings.enabled)
+        printLastReceipt();
+}
+
+Receipt::Content SaleProcedures::receiptOf(
+    const QString &number, const QString &dayName, Money total, const DialogReply &answer)
+{
+    const GridTable &g = state().Grid1;
+    Receipt::Content c;
+    c.pharmacy = m_receiptSettings.pharmacy;
+    c.nif = m_ticketJournal.settings().nif;
+    c.number = number;
+    c.date = TicketJournal::dateOfDay(dayName);
+    c.time = Clock::timeText();
+    for (int r = 1; r <= lastRow(); ++r) {
+        c.lines.append({ g.text(r, Description).trimmed(), g.text(r, Units).trimmed(), g.text(r, Pvp).trimmed(),
+            g.text(r, Amount).trimmed() });
+    }
+    c.total = total;
+    c.till = Money::fromText(answer.first);
+    c.client = answer.second.toUpper();
+    return c;
+}
+
+bool SaleProcedures::printLastReceipt()
+{
+    if (m_lastReceipt.number.isEmpty())
+        return false;
+    const QString folder = m_files.workPath(QStringLiteral("\\datos\\recibos"));
+    const QString pdfPath = folder + u'/' + m_lastReceipt.number + QStringLiteral(".pdf");
+    const bool pdf = m_receiptSettings.printer == NotePrinterBackend::pdfChoice();
+    QString error;
+    if (pdf && !SafeFile::makeFolder(folder, true))
+        error = QStringLiteral("No se puede crear la carpeta ") + folder;
+    if (error.isEmpty()) {
+        error = m_station.printers().printReceipt(
+            m_receiptSettings.printer, Receipt::lines(m_lastReceipt), Receipt::qrPayload(m_lastReceipt), pdfPath);
+    }
+    if (!error.isEmpty()) {
+        m_station.ui().ReAlerta(QStringLiteral("Problema de Impresora"),
+            QStringLiteral("No se puede imprimir el recibo"), error,
+            QStringLiteral("La venta está cobrada; puede reimprimir el recibo"));
+        return false;
+    }
+    return true;
 }
 
 // ----- Entering and leaving the sale
 
 void SaleProcedures::recoverInterruptedWork()
 {
+    m_receiptSettings = Receipt::Settings::load(m_station.paths().program(QStringLiteral("station.ini")));
     m_ticketJournal.setSettings(
         TicketJournal::Settings::load(m_station.paths().program(QStringLiteral("station.ini"))));
     const SaleJournal::Recovery done = m_journal.recover();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Money.h"
+#include "Receipt.h"
 #include "SaleFiles.h"
 #include "SaleJournal.h"
 #include "SaleProduct.h"
@@ -50,6 +51,9 @@ public:
     const SaleSettings &settings() const { return m_settings; }
     SaleFiles &files() { return m_files; }
     const TicketJournal &ticketJournal() const { return m_ticketJournal; }
+    // Prints (again) the receipt of the last sale charged since the station
+    // started; false when there is none or it could not be printed.
+    bool printLastReceipt();
 
 private:
     StationState &state();
@@ -71,6 +75,7 @@ private:
     void total();
     void writeSale(Money total, const DialogReply &answer);
     void passDispensations();
+    Receipt::Content receiptOf(const QString &number, const QString &dayName, Money total, const DialogReply &answer);
     void lineAmount(int row);
     QString askLine(int dialogMode, int row);
 
@@ -86,4 +91,6 @@ private:
     SaleSettings m_settings;
     TicketJournal m_ticketJournal;
     bool m_journalChecked = false;
+    Receipt::Settings m_receiptSettings;
+    Receipt::Content m_lastReceipt;
 };

@@ -100,6 +100,7 @@ private slots:
     void cutJournalIsRecovered();
     void numbersSurviveRestart();
     void closingOfAFixtureDay();
+    void receiptAfterCharging();
 };
 
 void TestJournal::publicExampleHash()
@@ -380,6 +381,38 @@ void TestJournal::closingOfAFixtureDay()
     QVERIFY(journal.appendSale(day, later.size(), sale, totalOf(sale), Money()).isEmpty());
     f.put(kTicketFile, later + sale);
     QVERIFY(journal.verify().ok);
+}
+
+void TestJournal::receiptAfterCharging()
+{
+    SaleFixture f;
+    f.put(QStringLiteral("\\station.ini"),
+        "[journal]\nnif=B12345678\nseries=T1-\n[receipt]\nprinter=PDF\npharmacy=FARMACIA DEMO\n");
+    f.start();
+    charge(f, QStringLiteral("10"));
+    QCOMPARE(f.printers.printed.size(), 1);
+    const FakePrinters::Document receipt = f.printers.printed.first();
+    QCOMPARE(receipt.printer, QStringLiteral("PDF"));
+    QVERIFY2(receipt.pdfPath.endsWith(QStringLiteral("/recibos/T1-000001.pdf")), qPrintable(receipt.pdfPath));
+    QCOMPARE(receipt.qrText,
+        QStringLiteral("https://www2.agenciatributaria.gob.es/wlpl/TIKE-CONT/ValidarQR?nif=B12345678"
+                       "&numserie=T1-000001&fecha=15-03-2026&importe=12.50"));
+    QCOMPARE(receipt.lines.first(), QStringLiteral("FARMACIA DEMO"));
+    QVERIFY(receipt.lines.contains(QStringLiteral("Factura simplificada T1-000001")));
+    QVERIFY(receipt.lines.contains(QStringLiteral("SOBRE REFERENCIA")));
+    QVERIFY(receipt.lines.contains(QStringLiteral("Pendiente ANA RUIZ                  2.50")));
+
+    // The last receipt prints again on demand.
+    QVERIFY(f.sales.printLastReceipt());
+    QCOMPARE(f.printers.printed.size(), 2);
+    QCOMPARE(f.printers.printed.last().lines, receipt.lines);
+
+    // Turned off, charging prints nothing.
+    f.put(QStringLiteral("\\station.ini"), "[journal]\nnif=B12345678\n[receipt]\nenabled=0\n");
+    f.logic.acc(7);
+    charge(f);
+    QCOMPARE(f.printers.printed.size(), 2);
+    QCOMPARE(journalOf(f).records().last().number, QStringLiteral("T1-000002"));
 }
 
 QTEST_GUILESS_MAIN(TestJournal)
