@@ -91,6 +91,11 @@ QString QtNotePrinter::printReceipt(
     const double dotsPerMm = device.resolution() / 25.4;
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setPixelSize(int(3.2 * dotsPerMm));
+    // Forty characters fill the printable width, whatever the font's shape.
+    const double printable = (kRollWidth - 2 * kMargin) * dotsPerMm;
+    const int wide = QFontMetrics(font, &device).horizontalAdvance(QString(40, u'0'));
+    if (wide > printable)
+        font.setPixelSize(std::max(1, int(font.pixelSize() * printable / wide)));
     painter.setFont(font);
     const int lineHeight = int(kLineMm * dotsPerMm);
     int y = lineHeight;

@@ -54,6 +54,7 @@ public:
     // Prints (again) the receipt of the last sale charged since the station
     // started; false when there is none or it could not be printed.
     bool printLastReceipt();
+    bool hasLastReceipt() const { return !m_lastReceipt.number.isEmpty(); }
 
 private:
     StationState &state();

@@ -167,7 +167,11 @@ QString DemoHome::write(const QDateTime &now)
     if (!SafeFile::makeFolder(m_folder))
         return QStringLiteral("No se puede crear la carpeta ") + m_folder;
 
-    put(QStringLiteral("station.ini"), "[drives]\nC=drives/c\n");
+    // A made-up NIF and series for the ticket journal, and receipts saved as
+    // PDF in Datos/recibos so that the demo shows them without a printer.
+    put(QStringLiteral("station.ini"),
+        "[drives]\nC=drives/c\n\n[journal]\nnif=B12345678\nseries=T1-\n\n"
+        "[receipt]\nprinter=PDF\npharmacy=FARMACIA DE DEMOSTRACION\n");
 
     // The management program: live files and the workstation's start script.
     const QList<DemoProduct> products = DemoProducts::pharmacy();
