@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The day's tickets and the export on the real binary: two sales charged
 # through the charging window (one in full, one with a client who owes the
-# rest), "Caja&Tiket" opened with Alt+T shows both tickets and the till
+# rest), each with its receipt as PDF and its record in the ticket journal,
+# "Caja&Tiket" opened with Alt+T shows both tickets and the till
 # totals (read back through Ctrl+C), and "Exportar Dispensaciones" writes
 # VenDido to a folder standing for a USB stick.
 QUALDOMINI=$1
 DEMO=$2
+TOOL=$3
 . "$(dirname "$0")/lib.sh"
 
 focus_titled() {
@@ -56,6 +58,22 @@ charge 712786 F2
 # Ana Ruiz owes 7.95.
 charge 154321 F1 5 "Ana Ruiz"
 echo "ok - dos ventas cobradas"
+
+# Each sale has its receipt as PDF and its record in the ticket journal.
+for n in 1 2; do
+    wait_until 10 test -s "$home/Datos/recibos/T1-00000$n.pdf" || fail "falta el recibo T1-00000$n.pdf"
+done
+pdftotext -layout "$home/Datos/recibos/T1-000001.pdf" - | grep -q "Factura simplificada T1-000001" \
+    || fail "el recibo T1-000001 no dice su número"
+pdftotext -layout "$home/Datos/recibos/T1-000001.pdf" - | grep -q "DOLOTRAN 500 MG 20 COMP" \
+    || fail "el recibo T1-000001 no tiene la línea de DOLOTRAN"
+pdftotext -layout "$home/Datos/recibos/T1-000002.pdf" - | grep -Eq "Pendiente ANA RUIZ +7.95" \
+    || fail "el recibo T1-000002 no dice lo que debe Ana Ruiz"
+journal="$home/Datos/tickets/diario.txt"
+[ "$(grep -c '^VENTA|T1-00000[12]|B12345678|' "$journal")" = 2 ] || fail "el diario no tiene las dos ventas"
+grep -q "^VENTA|T1-000002|.*|12.95|$day|" "$journal" || fail "el registro de la segunda venta no tiene su total"
+"$TOOL" verify-journal --home "$home" | grep -q "registros correctos" || fail "verify-journal no da el diario por bueno"
+echo "ok - dos recibos en PDF y dos registros encadenados en el diario"
 
 press alt+t
 wait_until 10 test -n "$(windows_titled "Caja y Tickets del día $day")" || fail "Alt+T no abrió Caja y Tickets del día $day"

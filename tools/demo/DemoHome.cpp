@@ -169,9 +169,10 @@ QString DemoHome::write(const QDateTime &now)
 
     // A made-up NIF and series for the ticket journal, and receipts saved as
     // PDF in Datos/recibos so that the demo shows them without a printer.
+    // [drives] stays last, where a drive letter added later lands.
     put(QStringLiteral("station.ini"),
-        "[drives]\nC=drives/c\n\n[journal]\nnif=B12345678\nseries=T1-\n\n"
-        "[receipt]\nprinter=PDF\npharmacy=FARMACIA DE DEMOSTRACION\n");
+        "[journal]\nnif=B12345678\nseries=T1-\n\n[receipt]\nprinter=PDF\npharmacy=FARMACIA DE DEMOSTRACION\n\n"
+        "[drives]\nC=drives/c\n");
 
     // The management program: live files and the workstation's start script.
     const QList<DemoProduct> products = DemoProducts::pharmacy();
