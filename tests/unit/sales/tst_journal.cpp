@@ -252,8 +252,14 @@ void TestJournal::killedBeforeTheRecord()
         QVERIFY(records.at(2).recovered());
         QCOMPARE(records.at(2).total, QStringLiteral("12.50"));
         QVERIFY(journalOf(again).verify().ok);
-        // Told once, never silently.
-        QCOMPARE(alerts(again, QStringLiteral("Diario de tickets")), restart == 0 ? 1 : 0);
+        // Told once, with the finished charge, never silently.
+        QCOMPARE(alerts(again, QStringLiteral("Venta cobrada")), restart == 0 ? 1 : 0);
+        QCOMPARE(alerts(again, QStringLiteral("Diario de tickets")), 0);
+        if (restart == 0) {
+            QVERIFY2(
+                again.ui.lastAlert().sustituye.endsWith(QStringLiteral("en el diario como T1-000002 (recuperada)")),
+                qPrintable(again.ui.lastAlert().sustituye));
+        }
     }
 }
 
