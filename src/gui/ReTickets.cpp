@@ -313,6 +313,7 @@ void ReTickets::closeDay()
     auto *text = new QPlainTextEdit(&shown);
     text->setObjectName(QStringLiteral("Text1"));
     text->setReadOnly(true);
+    text->setTabChangesFocus(true);
     text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     text->setPlainText(DayClosing::lines(report).join(u'\n'));
     text->setMinimumSize(520, 420);

@@ -94,6 +94,35 @@ grep -q "154321${tab}CREMA HIDRATANTE ALOEVA 50 ML${tab}12.95${tab}1${tab}" <<<"
 grep -qx "Ventas:${tab}16.05" <<<"$shown" || fail "Ventas no es 16.05"
 grep -qx "Caja:${tab}6.24" <<<"$shown" || fail "Caja no es 6.24"
 grep -qx "Pendiente clientes:${tab}7.95" <<<"$shown" || fail "Pendiente clientes no es 7.95"
+
+# "Cierre" (Tab from the grid past "Propuesta de Pedido"): the closing
+# report, saved as PDF, with the window's totals; the journal records it.
+xdotool key --delay 150 Tab Tab space
+wait_until 10 test -n "$(windows_titled "Cierre del día *")" || fail "Cierre no abrió el cierre del día"
+sleep 0.5
+screenshot cierre
+focus_titled "Cierre del día *"
+xdotool key --delay 150 Tab Tab space
+closing="$home/Datos/cierres/cierre-$day.pdf"
+wait_until 10 test -s "$closing" || fail "el cierre no se guardó como PDF"
+wait_until 10 test -n "$(windows_titled 'QUALDO mini')" || fail "no se avisó del PDF del cierre"
+focus_titled 'QUALDO mini'
+xdotool key Escape
+wait_until 10 test -z "$(windows_titled 'QUALDO mini')" || fail "el aviso del PDF no se cerró"
+focus_titled "Cierre del día *"
+xdotool key Escape
+wait_until 10 test -z "$(windows_titled "Cierre del día *")" || fail "Escape no cerró el cierre"
+report=$(pdftotext -layout "$closing" -)
+grep -Eq "^Tickets: 2$" <<<"$report" || fail "el cierre no cuenta 2 tickets"
+grep -Eq "^Números: T1-000001 a T1-000002$" <<<"$report" || fail "el cierre no da los números"
+grep -Eq "^Ventas: +16.05$" <<<"$report" || fail "Ventas del cierre no es 16.05"
+grep -Eq "^Caja: +6.24$" <<<"$report" || fail "Caja del cierre no es 6.24"
+grep -Eq "^Pendiente clientes: +7.95$" <<<"$report" || fail "Pendiente del cierre no es 7.95"
+grep -Eq "^ +ANA RUIZ +7.95$" <<<"$report" || fail "el cierre no dice lo que debe Ana Ruiz"
+grep -q "^CIERRE|Z-$day|" "$home/Datos/tickets/diario.txt" || fail "el diario no tiene el registro de cierre"
+"$TOOL" verify-journal --home "$home" | grep -q "4 registros correctos" || fail "el diario con el cierre no cuadra"
+echo "ok - el cierre del día tiene los totales de la ventana y queda en el diario"
+focus_titled "Caja y Tickets del día $day"
 xdotool key Escape
 wait_until 10 test -z "$(windows_titled 'Caja y Tickets*')" || fail "Escape no cerró Caja y Tickets"
 echo "ok - Caja&Tiket muestra los dos tickets y los totales de caja"
