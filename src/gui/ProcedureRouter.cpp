@@ -206,6 +206,17 @@ void ProcedureRouter::recoverInterruptedWork()
         m_sales->recoverInterruptedWork();
 }
 
+void ProcedureRouter::reprintReceipt()
+{
+    if (!m_sales || !m_station)
+        return;
+    if (m_sales->hasLastReceipt())
+        m_sales->printLastReceipt();
+    else
+        m_station->ui().ReAlerta(QStringLiteral("Recibo"), QStringLiteral("No hay recibo que reimprimir"),
+            QStringLiteral("Todavía no se ha cobrado ninguna venta desde que se abrió el programa"), QString());
+}
+
 void ProcedureRouter::Option20()
 {
     if (m_sales)

@@ -59,6 +59,7 @@ public:
     // The counter sale.
     SaleProcedures &sales() { return *m_sales; }
     void recoverInterruptedWork() override;
+    void reprintReceipt() override;
     void Option20() override;
     void Option21() override;
     void funcionesVenta(int function) override;

@@ -1,10 +1,14 @@
 #include "QtNotePrinter.h"
 
+#include "sales/Receipt.h"
+
 #include <QFile>
 #include <QFontDatabase>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+
+#include <algorithm>
 
 QStringList QtNotePrinter::printers() const
 {
@@ -20,7 +24,8 @@ QStringList QtNotePrinter::fonts(const QString &printer) const
     return QFontDatabase::families();
 }
 
-QString QtNotePrinter::print(const QString &printer, const QString &font, const QStringList &lines, const QString &pdfPath)
+QString QtNotePrinter::print(
+    const QString &printer, const QString &font, const QStringList &lines, const QString &pdfPath)
 {
     QPrinter device(QPrinter::HighResolution);
     if (printer == pdfChoice()) {
@@ -49,6 +54,65 @@ QString QtNotePrinter::print(const QString &printer, const QString &font, const 
         }
         painter.drawText(0, y, line);
         y += lineHeight;
+    }
+    painter.end();
+    if (printer == pdfChoice())
+        QFile::setPermissions(pdfPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return {};
+}
+
+QString QtNotePrinter::printReceipt(
+    const QString &printer, const QStringList &lines, const QString &qrText, const QString &pdfPath)
+{
+    // An 80 mm roll: 72 mm printable, one page as long as the receipt.
+    constexpr double kRollWidth = 80;
+    constexpr double kMargin = 4;
+    constexpr double kLineMm = 4.2;
+    constexpr double kQrMm = 40;
+    const Receipt::QrMatrix qr = Receipt::qrMatrix(qrText);
+    const double length = 2 * kMargin + kLineMm * (lines.size() + 1) + (qr.width > 0 ? kQrMm + kLineMm : 0);
+
+    QPrinter device(QPrinter::HighResolution);
+    if (printer == pdfChoice()) {
+        device.setOutputFormat(QPrinter::PdfFormat);
+        device.setOutputFileName(pdfPath);
+    } else {
+        device.setPrinterName(printer);
+        if (!device.isValid())
+            return QStringLiteral("La impresora ") + printer + QStringLiteral(" no está disponible");
+    }
+    device.setDocName(QStringLiteral("Recibo"));
+    device.setPageLayout(QPageLayout(QPageSize(QSizeF(kRollWidth, length), QPageSize::Millimeter),
+        QPageLayout::Portrait, QMarginsF(kMargin, kMargin, kMargin, kMargin), QPageLayout::Millimeter));
+
+    QPainter painter;
+    if (!painter.begin(&device))
+        return QStringLiteral("No se puede imprimir en ") + printer;
+    const double dotsPerMm = device.resolution() / 25.4;
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPixelSize(int(3.2 * dotsPerMm));
+    // Forty characters fill the printable width, whatever the font's shape.
+    const double printable = (kRollWidth - 2 * kMargin) * dotsPerMm;
+    const int wide = QFontMetrics(font, &device).horizontalAdvance(QString(40, u'0'));
+    if (wide > printable)
+        font.setPixelSize(std::max(1, int(font.pixelSize() * printable / wide)));
+    painter.setFont(font);
+    const int lineHeight = int(kLineMm * dotsPerMm);
+    int y = lineHeight;
+    for (const QString &line : lines) {
+        painter.drawText(0, y, line);
+        y += lineHeight;
+    }
+    if (qr.width > 0) {
+        const int module = std::max(1, int(kQrMm * dotsPerMm) / qr.width);
+        const int left = int((kRollWidth - 2 * kMargin) * dotsPerMm - module * qr.width) / 2;
+        const int top = y;
+        for (int row = 0; row < qr.width; ++row)
+            for (int col = 0; col < qr.width; ++col)
+                if (qr.at(col, row))
+                    painter.fillRect(left + col * module, top + row * module, module, module, Qt::black);
+        y = top + module * qr.width + lineHeight;
+        painter.drawText(0, y, QStringLiteral("QR tributario"));
     }
     painter.end();
     if (printer == pdfChoice())

@@ -132,6 +132,9 @@ void QualdoMini::buildMenus()
         item->setObjectName(QStringLiteral("acc(%1)").arg(i));
         connect(item, &QAction::triggered, this, [this, i] { m_station.acc(i); });
     }
+    QAction *reprint = accion->addAction(QStringLiteral("Reimprimir el último recibo"));
+    reprint->setObjectName(QStringLiteral("reimprimir"));
+    connect(reprint, &QAction::triggered, this, [this] { m_station.procedures().reprintReceipt(); });
 }
 
 void QualdoMini::buildToolbar()

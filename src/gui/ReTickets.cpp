@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTableView>
@@ -131,14 +132,17 @@ ReTickets::ReTickets(StationLogic &station, bool frame1Shown, QWidget *parent)
     m_print->setObjectName(QStringLiteral("Command3"));
     m_pdf = new QPushButton(QStringLiteral("Guardar como PDF"), this);
     m_pdf->setObjectName(QStringLiteral("Command4"));
+    m_cierre = new QPushButton(QStringLiteral("Cierre"), this);
+    m_cierre->setObjectName(QStringLiteral("Command5"));
     auto *hint = new QLabel(QStringLiteral("ESCape Salir"), this);
     hint->setObjectName(QStringLiteral("Label4"));
 
     // Enter belongs to the file list and the grid, never to a button.
-    for (QPushButton *button : { m_command1, m_save, m_print, m_pdf })
+    for (QPushButton *button : { m_command1, m_save, m_print, m_pdf, m_cierre })
         button->setAutoDefault(false);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_command1);
+    buttons->addWidget(m_cierre);
     buttons->addWidget(m_save);
     buttons->addWidget(m_print);
     buttons->addWidget(m_pdf);
@@ -171,6 +175,7 @@ ReTickets::ReTickets(StationLogic &station, bool frame1Shown, QWidget *parent)
     connect(m_save, &QPushButton::clicked, this, &ReTickets::saveOrder);
     connect(m_print, &QPushButton::clicked, this, [this] { printOrder(false); });
     connect(m_pdf, &QPushButton::clicked, this, [this] { printOrder(true); });
+    connect(m_cierre, &QPushButton::clicked, this, &ReTickets::closeDay);
 
     for (const QString &name : m_form.File1())
         m_file1->addItem(name);
@@ -288,4 +293,73 @@ void ReTickets::refresh()
     m_save->setVisible(proposal);
     m_print->setVisible(proposal);
     m_pdf->setVisible(proposal);
+    m_cierre->setVisible(m_form.frame1Visible() && !proposal);
+    m_cierre->setEnabled(m_form.fileIndex() >= 0);
+}
+
+void ReTickets::closeDay()
+{
+    DayClosing::Report report;
+    const QString error = m_form.closeDay(&report);
+    if (!error.isEmpty()) {
+        m_station.ui().ReAlerta(
+            QStringLiteral("Cierre"), QStringLiteral("No se puede hacer el cierre del día"), error, QString());
+        return;
+    }
+    // The report on screen, to print or to keep as PDF.
+    QDialog shown(this);
+    shown.setObjectName(QStringLiteral("ReCierre"));
+    shown.setWindowTitle(QStringLiteral("Cierre del día ") + TicketJournal::dateOfDay(report.day));
+    auto *text = new QPlainTextEdit(&shown);
+    text->setObjectName(QStringLiteral("Text1"));
+    text->setReadOnly(true);
+    text->setTabChangesFocus(true);
+    text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    text->setPlainText(DayClosing::lines(report).join(u'\n'));
+    text->setMinimumSize(520, 420);
+    auto *print = new QPushButton(QStringLiteral("Imprimir"), &shown);
+    print->setObjectName(QStringLiteral("Command1"));
+    auto *pdf = new QPushButton(QStringLiteral("Guardar como PDF"), &shown);
+    pdf->setObjectName(QStringLiteral("Command2"));
+    auto *leave = new QPushButton(QStringLiteral("Salir"), &shown);
+    leave->setObjectName(QStringLiteral("Command3"));
+    auto *row = new QHBoxLayout;
+    row->addWidget(print);
+    row->addWidget(pdf);
+    row->addStretch(1);
+    row->addWidget(leave);
+    auto *layout = new QVBoxLayout(&shown);
+    layout->addWidget(text, 1);
+    layout->addLayout(row);
+    connect(print, &QPushButton::clicked, &shown, [this, &report] { printClosing(report, false); });
+    connect(pdf, &QPushButton::clicked, &shown, [this, &report] { printClosing(report, true); });
+    connect(leave, &QPushButton::clicked, &shown, &QDialog::accept);
+    shown.exec();
+}
+
+void ReTickets::printClosing(const DayClosing::Report &report, bool pdf)
+{
+    const StationState &s = m_station.state();
+    NotePrinterBackend &printers = m_station.printers();
+    const QString printer = pdf ? NotePrinterBackend::pdfChoice() : s.NotePrinter;
+    if (!pdf && !printers.printers().contains(printer)) {
+        m_station.ui().ReAlerta(QStringLiteral("Problema de Impresora"),
+            QStringLiteral("Elija la impresora en la configuración"), QString(), QString());
+        return;
+    }
+    const QString folder = m_station.paths().program(QStringLiteral("\\datos\\cierres"));
+    const QString pdfPath = folder + QStringLiteral("/cierre-") + report.day + QStringLiteral(".pdf");
+    if (pdf && !QDir().mkpath(folder)) {
+        m_station.ui().ReAlerta(
+            QStringLiteral("Cierre"), QStringLiteral("No se puede crear la carpeta"), folder, QString());
+        return;
+    }
+    const QString error = printers.print(printer, s.NoteFont, DayClosing::lines(report), pdfPath);
+    if (!error.isEmpty()) {
+        m_station.ui().ReAlerta(QStringLiteral("Problema de Impresora"), error, QString(), QString());
+        return;
+    }
+    if (pdf)
+        m_station.ui().ReAlerta(
+            QStringLiteral("Cierre"), QStringLiteral("Cierre guardado como PDF"), pdfPath, QString());
 }

@@ -37,6 +37,8 @@ private:
     void command1Click();
     void saveOrder();
     void printOrder(bool pdf);
+    void closeDay();
+    void printClosing(const DayClosing::Report &report, bool pdf);
     void refresh();
     void showProblem();
 
@@ -54,4 +56,5 @@ private:
     QPushButton *m_save;
     QPushButton *m_print;
     QPushButton *m_pdf;
+    QPushButton *m_cierre;
 };

@@ -11,10 +11,12 @@
 #include "SaleLine.h"
 #include "SaleNumbers.h"
 #include "shell/HandOverRecord.h"
+#include "shell/NotePrinterBackend.h"
 #include "shell/StationLogic.h"
 #include "shell/Ui.h"
 #include "TicketHeader.h"
 
+#include <QFileInfo>
 #include <QScopeGuard>
 
 #include <cmath>
@@ -45,6 +47,7 @@ SaleProcedures::SaleProcedures(StationLogic &station, Catalogue &catalogue)
     , m_files(station.paths())
     , m_journal(m_files)
     , m_settings(SaleSettings::load(station.paths().program(QStringLiteral("station.ini"))))
+    , m_ticketJournal(m_files, TicketJournal::Settings::load(station.paths().program(QStringLiteral("station.ini"))))
 {
 }
 
@@ -498,6 +501,8 @@ void SaleProcedures::writeSale(Money total, const DialogReply &answer)
         return;
     }
     FaultPoint::reach("charge.vendido");
+    const QFileInfo ticketFile(m_files.ticketPath(dayName));
+    const qint64 ticketOffset = ticketFile.exists() ? ticketFile.size() : 0;
     const QString ticketError = SaleFiles::appendRecords(m_files.ticketPath(dayName), ticketBytes);
     if (!ticketError.isEmpty()) {
         m_station.ui().ReAlerta(QStringLiteral("Venta cobrada sin ticket"),
@@ -505,6 +510,24 @@ void SaleProcedures::writeSale(Money total, const DialogReply &answer)
             QStringLiteral("La venta está guardada para exportar a QualdoVisual"));
     }
     FaultPoint::reach("charge.ticket");
+    bool receiptReady = false;
+    if (ticketError.isEmpty()) {
+        // The ticket's record in the journal, chained to the one before. A
+        // sale whose record is missing gets one at the next start.
+        QString number;
+        const QString journalError
+            = m_ticketJournal.appendSale(dayName, ticketOffset, ticketBytes, total, Money(), false, &number);
+        if (!journalError.isEmpty()) {
+            m_station.ui().ReAlerta(QStringLiteral("Venta cobrada"),
+                QStringLiteral("No se puede escribir el diario de tickets"), journalError,
+                QStringLiteral("El registro se añadirá al volver a entrar en ventas"));
+        }
+        FaultPoint::reach("charge.journal");
+        if (journalError.isEmpty()) {
+            m_lastReceipt = receiptOf(number, dayName, total, answer);
+            receiptReady = true;
+        }
+    }
     // Only now that the sale is on disk twice may the saved copy go.
     const QString savedError = SafeFile::writeWhole(m_files.savedSalePath(), QByteArray(), true);
     if (!savedError.isEmpty()) {
@@ -522,26 +545,103 @@ void SaleProcedures::writeSale(Money total, const DialogReply &answer)
     g.setRows(1);
     g.setRow(0);
     showChargedToolbar();
+    // The receipt comes last: a printer out of paper never holds up a sale
+    // that is already on disk.
+    if (receiptReady && m_receiptSettings.enabled)
+        printLastReceipt();
+}
+
+Receipt::Content SaleProcedures::receiptOf(
+    const QString &number, const QString &dayName, Money total, const DialogReply &answer)
+{
+    const GridTable &g = state().Grid1;
+    Receipt::Content c;
+    c.pharmacy = m_receiptSettings.pharmacy;
+    c.nif = m_ticketJournal.settings().nif;
+    c.number = number;
+    c.date = TicketJournal::dateOfDay(dayName);
+    c.time = Clock::timeText();
+    for (int r = 1; r <= lastRow(); ++r) {
+        c.lines.append({ g.text(r, Description).trimmed(), g.text(r, Units).trimmed(), g.text(r, Pvp).trimmed(),
+            g.text(r, Amount).trimmed() });
+    }
+    c.total = total;
+    c.till = Money::fromText(answer.first);
+    c.client = answer.second.toUpper();
+    return c;
+}
+
+bool SaleProcedures::printLastReceipt()
+{
+    if (m_lastReceipt.number.isEmpty())
+        return false;
+    const QString folder = m_files.workPath(QStringLiteral("\\datos\\recibos"));
+    const QString pdfPath = folder + u'/' + m_lastReceipt.number + QStringLiteral(".pdf");
+    const bool pdf = m_receiptSettings.printer == NotePrinterBackend::pdfChoice();
+    QString error;
+    if (pdf && !SafeFile::makeFolder(folder, true))
+        error = QStringLiteral("No se puede crear la carpeta ") + folder;
+    if (error.isEmpty()) {
+        error = m_station.printers().printReceipt(
+            m_receiptSettings.printer, Receipt::lines(m_lastReceipt), Receipt::qrPayload(m_lastReceipt), pdfPath);
+    }
+    if (!error.isEmpty()) {
+        m_station.ui().ReAlerta(QStringLiteral("Problema de Impresora"),
+            QStringLiteral("No se puede imprimir el recibo"), error,
+            QStringLiteral("La venta está cobrada; puede reimprimir el recibo"));
+        return false;
+    }
+    return true;
 }
 
 // ----- Entering and leaving the sale
 
 void SaleProcedures::recoverInterruptedWork()
 {
+    m_receiptSettings = Receipt::Settings::load(m_station.paths().program(QStringLiteral("station.ini")));
+    m_ticketJournal.setSettings(
+        TicketJournal::Settings::load(m_station.paths().program(QStringLiteral("station.ini"))));
     const SaleJournal::Recovery done = m_journal.recover();
+    // A sale the crash kept out of the ticket journal gets its record now.
+    QString journalError;
+    const QStringList recovered = m_ticketJournal.recover(&journalError);
+    const QString recoveredText = recovered.join(QStringLiteral(", "));
     if (!done.chargedSale.isEmpty()) {
         // The header holds the day, the time and the total in fixed places.
+        // The journal's recovered records go in the same message.
         const QString time = done.chargedSale.mid(20, 10).trimmed();
         const QString total = done.chargedSale.mid(30, 10).trimmed();
+        QString sale = QStringLiteral("Venta de las %1, total %2 €").arg(time, total);
+        if (!recovered.isEmpty())
+            sale += QStringLiteral("; en el diario como %1 (recuperada)").arg(recoveredText);
         m_station.ui().ReAlerta(QStringLiteral("Venta cobrada"),
-            QStringLiteral("Se ha completado el cobro que se interrumpió al cerrarse el programa"),
-            QStringLiteral("Venta de las %1, total %2 €").arg(time, total),
+            QStringLiteral("Se ha completado el cobro que se interrumpió al cerrarse el programa"), sale,
             QStringLiteral("Está en VenDido y en el ticket del día: no la cobre otra vez"));
+    } else if (!recovered.isEmpty()) {
+        m_station.ui().ReAlerta(QStringLiteral("Diario de tickets"),
+            QStringLiteral("Se han añadido al diario ventas que quedaron sin registro al cerrarse el programa"),
+            recoveredText, QStringLiteral("Quedan marcadas como recuperadas"));
     }
     if (!done.errors.isEmpty()) {
         m_station.ui().ReAlerta(QStringLiteral("Ventas"),
             QStringLiteral("No se puede completar una operación interrumpida"), done.errors.join(u'\n'),
             QStringLiteral("Se intentará de nuevo al entrar en ventas"));
+    }
+    if (!journalError.isEmpty()) {
+        m_station.ui().ReAlerta(QStringLiteral("Diario de tickets"),
+            QStringLiteral("No se pueden añadir al diario las ventas sin registro"), journalError,
+            QStringLiteral("Se intentará de nuevo al entrar en ventas"));
+    }
+    if (!m_journalChecked) {
+        // Once per start: a broken chain is told, not repeated at every sale.
+        m_journalChecked = true;
+        const TicketJournal::Check check = m_ticketJournal.verify();
+        if (!check.ok) {
+            m_station.ui().ReAlerta(QStringLiteral("Diario de tickets"),
+                QStringLiteral("El diario de tickets no cuadra: se ha cambiado un ticket o un registro"),
+                QStringLiteral("Primer registro roto: %1 (%2)").arg(check.number, check.problem),
+                QStringLiteral("Avise al responsable; compruébelo con qualdomini-tool verify-journal"));
+        }
     }
 }
 

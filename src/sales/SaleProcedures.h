@@ -1,11 +1,13 @@
 #pragma once
 
 #include "core/Money.h"
+#include "Receipt.h"
 #include "SaleFiles.h"
 #include "SaleJournal.h"
 #include "SaleProduct.h"
 #include "SaleSettings.h"
 #include "shell/StationState.h"
+#include "TicketJournal.h"
 
 #include <QString>
 
@@ -48,6 +50,11 @@ public:
 
     const SaleSettings &settings() const { return m_settings; }
     SaleFiles &files() { return m_files; }
+    const TicketJournal &ticketJournal() const { return m_ticketJournal; }
+    // Prints (again) the receipt of the last sale charged since the station
+    // started; false when there is none or it could not be printed.
+    bool printLastReceipt();
+    bool hasLastReceipt() const { return !m_lastReceipt.number.isEmpty(); }
 
 private:
     StationState &state();
@@ -70,6 +77,7 @@ private:
     void forgetTotal();
     void writeSale(Money total, const DialogReply &answer);
     void passDispensations();
+    Receipt::Content receiptOf(const QString &number, const QString &dayName, Money total, const DialogReply &answer);
     void lineAmount(int row);
     QString askLine(int dialogMode, int row);
 
@@ -83,4 +91,8 @@ private:
     SaleFiles m_files;
     SaleJournal m_journal;
     SaleSettings m_settings;
+    TicketJournal m_ticketJournal;
+    bool m_journalChecked = false;
+    Receipt::Settings m_receiptSettings;
+    Receipt::Content m_lastReceipt;
 };

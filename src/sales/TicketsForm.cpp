@@ -320,3 +320,12 @@ QStringList TicketsForm::orderPrintLines() const
     }
     return lines;
 }
+
+QString TicketsForm::closeDay(DayClosing::Report *report) const
+{
+    if (m_dayName.isEmpty() || m_proposal)
+        return QStringLiteral("No hay ningún día de tickets cargado");
+    const SaleFiles files(m_paths);
+    const TicketJournal journal(files, TicketJournal::Settings::load(m_paths.program(QStringLiteral("station.ini"))));
+    return DayClosing::close(journal, m_dayName, m_day, report);
+}

@@ -2,6 +2,7 @@
 
 #include "core/Money.h"
 #include "core/StationPaths.h"
+#include "DayClosing.h"
 #include "shell/GridTable.h"
 #include "TicketDay.h"
 
@@ -80,6 +81,11 @@ public:
     static QString orderBaseName(const QDateTime &when);
     // The proposal as lines of text for the note printer.
     QStringList orderPrintLines() const;
+
+    // "Cierre": the closing report of the day loaded, recorded in the ticket
+    // journal unless the day was closed before. Empty on success.
+    QString closeDay(DayClosing::Report *report) const;
+    QString dayName() const { return m_dayName; }
 
 private:
     void showTicketDay(const QString &fileName);

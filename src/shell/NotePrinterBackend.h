@@ -19,5 +19,14 @@ public:
     virtual QStringList fonts(const QString &printer) const = 0;
     // Prints the lines as one document; pdfPath is where the "PDF" choice
     // saves it. Returns an empty string on success, else the reason.
-    virtual QString print(const QString &printer, const QString &font, const QStringList &lines, const QString &pdfPath) = 0;
+    virtual QString print(const QString &printer, const QString &font, const QStringList &lines, const QString &pdfPath)
+        = 0;
+    // A receipt on an 80 mm roll: the lines, then the QR code of qrText.
+    // A backend that cannot draw the code prints the lines alone.
+    virtual QString printReceipt(
+        const QString &printer, const QStringList &lines, const QString &qrText, const QString &pdfPath)
+    {
+        Q_UNUSED(qrText);
+        return print(printer, QString(), lines, pdfPath);
+    }
 };

@@ -31,6 +31,8 @@ public:
     virtual void recoverInterruptedWork() {}
     virtual void Option20() {}
     virtual void Option21() {}
+    // Prints the receipt of the last sale charged again.
+    virtual void reprintReceipt() {}
     virtual void funcionesVenta(int function) { Q_UNUSED(function); }
     // Adds a sale line for a national code; false when it added none.
     virtual bool VENDER(const QString &code)

@@ -61,4 +61,6 @@ sleep 1
 [ "$(count '<TICKET>' "$home/Datos/tickets/$day.tk")" = 1 ] || fail "el ticket del día no tiene la venta una vez"
 [ -f "$home/Datos/VenTmp" ] && [ ! -s "$home/Datos/VenTmp" ] || fail "VenTmp debería quedar vacío"
 [ ! -e "$home/Datos/sistema/cobro.int" ] || fail "el registro de cobro debería haberse borrado"
+[ "$(grep -c '^VENTA|.*|RECUPERADO|' "$home/Datos/tickets/diario.txt")" = 1 ] \
+    || fail "el diario debería tener la venta una vez, marcada como recuperada"
 echo "ok - al volver a empezar el cobro se completa una sola vez"

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The day's tickets and the export on the real binary: two sales charged
 # through the charging window (one in full, one with a client who owes the
-# rest), "Caja&Tiket" opened with Alt+T shows both tickets and the till
+# rest), each with its receipt as PDF and its record in the ticket journal,
+# "Caja&Tiket" opened with Alt+T shows both tickets and the till
 # totals (read back through Ctrl+C), and "Exportar Dispensaciones" writes
 # VenDido to a folder standing for a USB stick.
 QUALDOMINI=$1
 DEMO=$2
+TOOL=$3
 . "$(dirname "$0")/lib.sh"
 
 focus_titled() {
@@ -57,6 +59,22 @@ charge 712786 F2
 charge 154321 F1 5 "Ana Ruiz"
 echo "ok - dos ventas cobradas"
 
+# Each sale has its receipt as PDF and its record in the ticket journal.
+for n in 1 2; do
+    wait_until 10 test -s "$home/Datos/recibos/T1-00000$n.pdf" || fail "falta el recibo T1-00000$n.pdf"
+done
+pdftotext -layout "$home/Datos/recibos/T1-000001.pdf" - | grep -q "Factura simplificada T1-000001" \
+    || fail "el recibo T1-000001 no dice su número"
+pdftotext -layout "$home/Datos/recibos/T1-000001.pdf" - | grep -q "DOLOTRAN 500 MG 20 COMP" \
+    || fail "el recibo T1-000001 no tiene la línea de DOLOTRAN"
+pdftotext -layout "$home/Datos/recibos/T1-000002.pdf" - | grep -Eq "Pendiente ANA RUIZ +7.95" \
+    || fail "el recibo T1-000002 no dice lo que debe Ana Ruiz"
+journal="$home/Datos/tickets/diario.txt"
+[ "$(grep -c '^VENTA|T1-00000[12]|B12345678|' "$journal")" = 2 ] || fail "el diario no tiene las dos ventas"
+grep -q "^VENTA|T1-000002|.*|12.95|$day|" "$journal" || fail "el registro de la segunda venta no tiene su total"
+"$TOOL" verify-journal --home "$home" | grep -q "registros correctos" || fail "verify-journal no da el diario por bueno"
+echo "ok - dos recibos en PDF y dos registros encadenados en el diario"
+
 press alt+t
 wait_until 10 test -n "$(windows_titled "Caja y Tickets del día $day")" || fail "Alt+T no abrió Caja y Tickets del día $day"
 sleep 1
@@ -76,6 +94,35 @@ grep -q "154321${tab}CREMA HIDRATANTE ALOEVA 50 ML${tab}12.95${tab}1${tab}" <<<"
 grep -qx "Ventas:${tab}16.05" <<<"$shown" || fail "Ventas no es 16.05"
 grep -qx "Caja:${tab}6.24" <<<"$shown" || fail "Caja no es 6.24"
 grep -qx "Pendiente clientes:${tab}7.95" <<<"$shown" || fail "Pendiente clientes no es 7.95"
+
+# "Cierre" (Tab from the grid past "Propuesta de Pedido"): the closing
+# report, saved as PDF, with the window's totals; the journal records it.
+xdotool key --delay 150 Tab Tab space
+wait_until 10 test -n "$(windows_titled "Cierre del día *")" || fail "Cierre no abrió el cierre del día"
+sleep 0.5
+screenshot cierre
+focus_titled "Cierre del día *"
+xdotool key --delay 150 Tab Tab space
+closing="$home/Datos/cierres/cierre-$day.pdf"
+wait_until 10 test -s "$closing" || fail "el cierre no se guardó como PDF"
+wait_until 10 test -n "$(windows_titled 'QUALDO mini')" || fail "no se avisó del PDF del cierre"
+focus_titled 'QUALDO mini'
+xdotool key Escape
+wait_until 10 test -z "$(windows_titled 'QUALDO mini')" || fail "el aviso del PDF no se cerró"
+focus_titled "Cierre del día *"
+xdotool key Escape
+wait_until 10 test -z "$(windows_titled "Cierre del día *")" || fail "Escape no cerró el cierre"
+report=$(pdftotext -layout "$closing" -)
+grep -Eq "^Tickets: 2$" <<<"$report" || fail "el cierre no cuenta 2 tickets"
+grep -Eq "^Números: T1-000001 a T1-000002$" <<<"$report" || fail "el cierre no da los números"
+grep -Eq "^Ventas: +16.05$" <<<"$report" || fail "Ventas del cierre no es 16.05"
+grep -Eq "^Caja: +6.24$" <<<"$report" || fail "Caja del cierre no es 6.24"
+grep -Eq "^Pendiente clientes: +7.95$" <<<"$report" || fail "Pendiente del cierre no es 7.95"
+grep -Eq "^ +ANA RUIZ +7.95$" <<<"$report" || fail "el cierre no dice lo que debe Ana Ruiz"
+grep -q "^CIERRE|Z-$day|" "$home/Datos/tickets/diario.txt" || fail "el diario no tiene el registro de cierre"
+"$TOOL" verify-journal --home "$home" | grep -q "4 registros correctos" || fail "el diario con el cierre no cuadra"
+echo "ok - el cierre del día tiene los totales de la ventana y queda en el diario"
+focus_titled "Caja y Tickets del día $day"
 xdotool key Escape
 wait_until 10 test -z "$(windows_titled 'Caja y Tickets*')" || fail "Escape no cerró Caja y Tickets"
 echo "ok - Caja&Tiket muestra los dos tickets y los totales de caja"

@@ -14,7 +14,9 @@
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
 
@@ -77,6 +79,7 @@ private slots:
     void ticketsShowTheLastDayWithItsTotals();
     void proposalQuantitiesAreTypedSavedAndPrinted();
     void ordersWindowHidesTheTotals();
+    void closingTheDayShowsRecordsAndPrints();
     void unreadableRecordIsTold();
     void exportToADrive();
     void recoveryAndNothingToExport();
@@ -172,6 +175,47 @@ void TestTicketsGui::proposalQuantitiesAreTypedSavedAndPrinted()
     // Without a note printer chosen, printing says so.
     QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("Command3")), Qt::LeftButton);
     QCOMPARE(f.ui.lastAlert().alerta, QStringLiteral("Problema de Impresora"));
+}
+
+void TestTicketsGui::closingTheDayShowsRecordsAndPrints()
+{
+    StationFixture f;
+    writeDays(f.home);
+    ReTickets window(f.logic, true);
+    window.resize(1366, 768);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE(window.windowTitle(), QStringLiteral("Caja y Tickets del día 20260311"));
+    auto *cierre = window.findChild<QPushButton *>(QStringLiteral("Command5"));
+    QVERIFY(cierre->isVisible());
+
+    QString shown;
+    onNextModal([&shown](QWidget *modal) {
+        shown = modal->findChild<QPlainTextEdit *>(QStringLiteral("Text1"))->toPlainText();
+        const QString folder = qEnvironmentVariable("QM_SCREENSHOT_DIR");
+        if (!folder.isEmpty())
+            modal->grab().save(folder + QStringLiteral("/ReCierre.png"));
+        QTest::mouseClick(modal->findChild<QPushButton *>(QStringLiteral("Command2")), Qt::LeftButton);
+        QTest::mouseClick(modal->findChild<QPushButton *>(QStringLiteral("Command3")), Qt::LeftButton);
+    });
+    QTest::mouseClick(cierre, Qt::LeftButton);
+    QVERIFY2(shown.contains(QStringLiteral("CIERRE DEL DÍA 11-03-2026")), qPrintable(shown));
+    QVERIFY(shown.contains(QStringLiteral("Tickets: 2")));
+    QVERIFY(shown.contains(QRegularExpression(QStringLiteral("\nCaja: +22.50\n"))));
+    QVERIFY(shown.contains(QRegularExpression(QStringLiteral("\n  ANA RUIZ +20.00\n"))));
+    QCOMPARE(f.printers.printed.size(), 1);
+    QCOMPARE(f.printers.printed.first().printer, QStringLiteral("PDF"));
+    QCOMPARE(f.ui.lastAlert().titulo, QStringLiteral("Cierre guardado como PDF"));
+    QVERIFY(f.home.read(QStringLiteral("datos/tickets/diario.txt")).contains("CIERRE|Z-20260311|"));
+
+    // Closing again tells the first closing and records nothing more.
+    onNextModal([&shown](QWidget *modal) {
+        shown = modal->findChild<QPlainTextEdit *>(QStringLiteral("Text1"))->toPlainText();
+        QTest::mouseClick(modal->findChild<QPushButton *>(QStringLiteral("Command3")), Qt::LeftButton);
+    });
+    QTest::mouseClick(cierre, Qt::LeftButton);
+    QVERIFY2(shown.contains(QStringLiteral("Este día ya se cerró el 2026-")), qPrintable(shown));
+    QCOMPARE(f.home.read(QStringLiteral("datos/tickets/diario.txt")).count("CIERRE|"), 1);
 }
 
 void TestTicketsGui::ordersWindowHidesTheTotals()

@@ -51,14 +51,21 @@ public:
     {
         QString printer, font;
         QStringList lines;
+        QString qrText;
+        QString pdfPath;
     };
     QList<Document> printed;
 
     QStringList printers() const override { return installed + QStringList{pdfChoice()}; }
     QStringList fonts(const QString &) const override { return {QStringLiteral("Courier New"), QStringLiteral("Arial")}; }
-    QString print(const QString &printer, const QString &font, const QStringList &lines, const QString &) override
+    QString print(const QString &printer, const QString &font, const QStringList &lines, const QString &pdfPath) override
     {
-        printed.append({printer, font, lines});
+        printed.append({printer, font, lines, QString(), pdfPath});
+        return {};
+    }
+    QString printReceipt(const QString &printer, const QStringList &lines, const QString &qrText, const QString &pdfPath) override
+    {
+        printed.append({printer, QString(), lines, qrText, pdfPath});
         return {};
     }
 };

@@ -175,7 +175,12 @@ QString DemoHome::write(const QDateTime &now)
     if (!SafeFile::makeFolder(m_folder))
         return QStringLiteral("No se puede crear la carpeta ") + m_folder;
 
-    put(QStringLiteral("station.ini"), "[drives]\nC=drives/c\n");
+    // A made-up NIF and series for the ticket journal, and receipts saved as
+    // PDF in Datos/recibos so that the demo shows them without a printer.
+    // [drives] stays last, where a drive letter added later lands.
+    put(QStringLiteral("station.ini"),
+        "[journal]\nnif=B12345678\nseries=T1-\n\n[receipt]\nprinter=PDF\npharmacy=FARMACIA DE DEMOSTRACION\n\n"
+        "[drives]\nC=drives/c\n");
 
     // The management program: live files and the workstation's start script.
     const QList<DemoProduct> products = DemoProducts::pharmacy();

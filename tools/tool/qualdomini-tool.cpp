@@ -8,6 +8,8 @@
 #include "core/StationHome.h"
 #include "core/StationPaths.h"
 #include "core/TextCodec.h"
+#include "sales/SaleFiles.h"
+#include "sales/TicketJournal.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -117,6 +119,18 @@ int searchName(Catalogue &catalogue, const QString &text, int mode)
     return Ok;
 }
 
+int verifyJournal(const StationPaths &paths)
+{
+    const SaleFiles files(paths);
+    const TicketJournal journal(files, TicketJournal::Settings::load(paths.program(QStringLiteral("station.ini"))));
+    const TicketJournal::Check check = journal.verify();
+    if (!check.ok)
+        return fail(QStringLiteral("%1: diario roto en %2: %3")
+                        .arg(QDir::toNativeSeparators(journal.path()), check.number, check.problem));
+    out() << QDir::toNativeSeparators(journal.path()) << ": " << check.records << " registros correctos" << Qt::endl;
+    return Ok;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -138,7 +152,10 @@ int main(int argc, char *argv[])
             { QStringLiteral("generate-bamini"),
                 QStringLiteral("Genera catalogo\\BAmini.txt desde los archivos de productos.") },
             { QStringLiteral("lookup CN"), QStringLiteral("Muestra el registro de un código nacional.") },
-            { QStringLiteral("name-search TEXTO"), QStringLiteral("Busca productos por el comienzo del nombre.") } });
+            { QStringLiteral("name-search TEXTO"), QStringLiteral("Busca productos por el comienzo del nombre.") },
+            { QStringLiteral("verify-journal"),
+                QStringLiteral("Comprueba la cadena del diario de tickets y los ficheros de tickets; dice el primer "
+                               "registro roto.") } });
     parser.addSection(QStringLiteral("Variables de entorno"),
         { { QStringLiteral("QUALDOMINI_DRIVE_C"),
             QStringLiteral("Carpeta de la unidad C: (y así cada letra); manda sobre station.ini.") } });
@@ -177,6 +194,8 @@ int main(int argc, char *argv[])
         return generateOwnProducts(catalogue, mode);
     if (command == u"lookup" && needsArgument())
         return lookUp(catalogue, args.at(1), mode);
+    if (command == u"verify-journal" && args.size() == 1)
+        return verifyJournal(StationPaths(home));
     if (command == u"name-search" && needsArgument())
         return searchName(catalogue, args.at(1), mode);
     return fail(QStringLiteral("Orden no válida: %1. Use --help para ver las órdenes.").arg(args.join(u' ')), Usage);
