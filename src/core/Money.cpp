@@ -4,6 +4,11 @@
 
 #include <cmath>
 
+namespace {
+// 128 bits, a compiler extension of GCC and Clang on 64-bit targets.
+__extension__ typedef __int128 Wide;
+} // namespace
+
 Money Money::fromText(QStringView text)
 {
     const QString number = basicNumberText(text);
@@ -54,9 +59,17 @@ QString Money::toString() const
     return s;
 }
 
-Money Money::percent(double percent) const
+Money Money::percent(Percent rate) const
 {
-    return times(percent / 100.0);
+    // cents * units / (100 * units per percent), in 128 bits: the product of
+    // the largest amount and the largest rate does not fit in 64.
+    constexpr Wide divisor = Wide(100) * Percent::kUnitsPerPercent;
+    const Wide product = Wide(m_cents) * rate.units();
+    const Wide magnitude = product < 0 ? -product : product;
+    Wide cents = (magnitude + divisor / 2) / divisor;
+    if (cents > kMaxCents)
+        cents = kMaxCents;
+    return Money(qint64(product < 0 ? -cents : cents));
 }
 
 Money Money::times(double factor) const

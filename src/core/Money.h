@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Percent.h"
+
 #include <QString>
 #include <QStringView>
 #include <QtGlobal>
@@ -32,8 +34,10 @@ public:
     // "12.50", "-0.05", "0.00".
     QString toString() const;
 
-    // percent/100 of this amount, rounded to the cent half away from zero.
-    Money percent(double percent) const;
+    // The share of this amount at a rate, rounded to the cent half away from
+    // zero in whole numbers, and held within kMaxCents.
+    Money percent(Percent rate) const;
+    // This amount times a count (units of a line), rounded to the cent.
     Money times(double factor) const;
 
     friend constexpr Money operator+(Money a, Money b) { return Money(a.m_cents + b.m_cents); }
@@ -53,6 +57,9 @@ public:
     friend constexpr auto operator<=>(Money, Money) = default;
 
 private:
-    constexpr explicit Money(qint64 cents) : m_cents(cents) {}
+    constexpr explicit Money(qint64 cents)
+        : m_cents(cents)
+    {
+    }
     qint64 m_cents = 0;
 };

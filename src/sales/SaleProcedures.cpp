@@ -324,7 +324,7 @@ Money SaleProcedures::specialContribution(const QString &answer, Money pvp) cons
     // "K" marks a fixed amount per unit; otherwise the answer is a percentage.
     if (answer.contains(u'K', Qt::CaseInsensitive))
         return Money::fromText(answer);
-    return pvp.percent(basicVal(answer));
+    return pvp.percent(Percent::fromText(answer));
 }
 
 void SaleProcedures::cantidad()

@@ -82,7 +82,7 @@ QByteArray day(const QDate &date, const QList<DemoProduct> &products)
             }
             const Money pvp = Money::fromCents(p.pvpCents);
             const bool prescribed = p.typeLetter == QStringLiteral("R");
-            const Money perUnit = prescribed ? pvp.percent(40) : pvp;
+            const Money perUnit = prescribed ? pvp.percent(Percent::whole(40)) : pvp;
             texts[SaleLine::Condition] = prescribed ? QStringLiteral("Receta") : QString();
             texts[SaleLine::Pvp] = pvp.toString();
             texts[SaleLine::ReferencePrice]

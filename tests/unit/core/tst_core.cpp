@@ -1,5 +1,3 @@
-#include "SmallDisk.h"
-#include "TempHome.h"
 #include "core/BasicNumber.h"
 #include "core/Clock.h"
 #include "core/FixedRecordFile.h"
@@ -8,6 +6,8 @@
 #include "core/SafeFile.h"
 #include "core/StationPaths.h"
 #include "core/TextCodec.h"
+#include "SmallDisk.h"
+#include "TempHome.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -26,6 +26,8 @@ private slots:
     void moneyFromText_data();
     void moneyFromText();
     void moneyPercentRoundsHalfAwayFromZero();
+    void exactPercentages_data();
+    void exactPercentages();
     void numbersOutOfRangeNeverWrap_data();
     void numbersOutOfRangeNeverWrap();
     void recordFormRoundTrip();
@@ -102,13 +104,93 @@ void TestCore::moneyFromText()
 
 void TestCore::moneyPercentRoundsHalfAwayFromZero()
 {
-    QCOMPARE(Money::fromText(u"10.00").percent(40).toString(), QStringLiteral("4.00"));
+    QCOMPARE(Money::fromText(u"10.00").percent(Percent::whole(40)).toString(), QStringLiteral("4.00"));
     // 0.05 * 50% = 2.5 cents: rounds to 3, not to the even 2.
-    QCOMPARE(Money::fromText(u"0.05").percent(50).cents(), qint64(3));
-    QCOMPARE(Money::fromText(u"-0.05").percent(50).cents(), qint64(-3));
+    QCOMPARE(Money::fromText(u"0.05").percent(Percent::whole(50)).cents(), qint64(3));
+    QCOMPARE(Money::fromText(u"-0.05").percent(Percent::whole(50)).cents(), qint64(-3));
     // 1.15 * 10% = 11.5 cents, a product that binary floating point puts just below .5.
-    QCOMPARE(Money::fromText(u"1.15").percent(10).cents(), qint64(12));
+    QCOMPARE(Money::fromText(u"1.15").percent(Percent::whole(10)).cents(), qint64(12));
     QCOMPARE((Money::fromText(u"2.50") * 3).toString(), QStringLiteral("7.50"));
+}
+
+void TestCore::exactPercentages_data()
+{
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("rate");
+    QTest::addColumn<QString>("share");
+    QTest::addColumn<QString>("rateWritten");
+    // Shares that land on half a cent round away from zero whatever the rate.
+    QTest::newRow("12.5% of 0.20 = 2.5 cents") << "0.20"
+                                               << "12.5"
+                                               << "0.03"
+                                               << "12.5";
+    QTest::newRow("0.5% of 1.00 = 0.5 cents") << "1.00"
+                                              << "0.5"
+                                              << "0.01"
+                                              << "0.5";
+    QTest::newRow("7.3% of 2.50 = 18.25 cents") << "2.50"
+                                                << "7.3"
+                                                << "0.18"
+                                                << "7.3";
+    QTest::newRow("2.5% of 0.60 = 1.5 cents") << "0.60"
+                                              << "2.5"
+                                              << "0.02"
+                                              << "2.5";
+    QTest::newRow("33.335% of 3.00 = 100.005 cents") << "3.00"
+                                                     << "33.335"
+                                                     << "1.00"
+                                                     << "33.335";
+    QTest::newRow("negative half cent") << "-0.20"
+                                        << "12.5"
+                                        << "-0.03"
+                                        << "12.5";
+    // Just under half a cent stays down: a nudged binary product went up.
+    QTest::newRow("49.999999% of 0.01") << "0.01"
+                                        << "49.999999"
+                                        << "0.00"
+                                        << "49.999999";
+    QTest::newRow("12.499999% of 0.04") << "0.04"
+                                        << "12.499999"
+                                        << "0.00"
+                                        << "12.499999";
+    // Around the reduced contribution's cap of 2.64: 10% of these prices.
+    QTest::newRow("10% of 26.45 = 264.5 cents") << "26.45"
+                                                << "10"
+                                                << "2.65"
+                                                << "10";
+    QTest::newRow("10% of 26.35 = 263.5 cents") << "26.35"
+                                                << "10"
+                                                << "2.64"
+                                                << "10";
+    QTest::newRow("10% of 26.34 = 263.4 cents") << "26.34"
+                                                << "10"
+                                                << "2.63"
+                                                << "10";
+    // A rate read the BASIC way: trailing text stops the number; digits past
+    // the sixth decimal round.
+    QTest::newRow("rate with text after it") << "10.00"
+                                             << "25 %"
+                                             << "2.50"
+                                             << "25";
+    QTest::newRow("rate past six decimals") << "100.00"
+                                            << "1.0000005"
+                                            << "1.00"
+                                            << "1.000001";
+    QTest::newRow("largest amount at a huge rate") << "10000000000"
+                                                   << "99999999999"
+                                                   << "10000000000.00"
+                                                   << "1000000000";
+}
+
+void TestCore::exactPercentages()
+{
+    QFETCH(QString, amount);
+    QFETCH(QString, rate);
+    QFETCH(QString, share);
+    QFETCH(QString, rateWritten);
+    const Percent percent = Percent::fromText(rate);
+    QCOMPARE(percent.toString(), rateWritten);
+    QCOMPARE(Money::fromText(amount).percent(percent).toString(), share);
 }
 
 void TestCore::numbersOutOfRangeNeverWrap_data()
@@ -158,9 +240,8 @@ void TestCore::recordFormRoundTrip()
 
     const QList<QStringList> records = RecordForm::parseRecords(line + line);
     QCOMPARE(records.size(), 2);
-    const QStringList expected = {QStringLiteral("ASPIRINA, 500 mg"), QStringLiteral("dice \"hola\""),
-                                  QStringLiteral("12.50"), QString(), QStringLiteral("3"),
-                                  QStringLiteral("Ibuprofeno ñ")};
+    const QStringList expected = { QStringLiteral("ASPIRINA, 500 mg"), QStringLiteral("dice \"hola\""),
+        QStringLiteral("12.50"), QString(), QStringLiteral("3"), QStringLiteral("Ibuprofeno ñ") };
     QCOMPARE(records.at(0), expected);
     QCOMPARE(records.at(1), expected);
 }
@@ -172,9 +253,9 @@ void TestCore::recordFormReadsBasicFiles()
     const QByteArray bytes = "\"A\", 1 ,\"B\"\r\n\r\n  2.5,\"C,D\"\n\"E\"";
     const QList<QStringList> records = RecordForm::parseRecords(bytes);
     QCOMPARE(records.size(), 3);
-    QCOMPARE(records.at(0), (QStringList{QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("B")}));
-    QCOMPARE(records.at(1), (QStringList{QStringLiteral("2.5"), QStringLiteral("C,D")}));
-    QCOMPARE(records.at(2), QStringList{QStringLiteral("E")});
+    QCOMPARE(records.at(0), (QStringList { QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("B") }));
+    QCOMPARE(records.at(1), (QStringList { QStringLiteral("2.5"), QStringLiteral("C,D") }));
+    QCOMPARE(records.at(2), QStringList { QStringLiteral("E") });
     QCOMPARE(RecordForm::parseFields(bytes).size(), 6);
 }
 
@@ -190,8 +271,10 @@ void TestCore::cp1252DecodesAsTheCodec()
 
 void TestCore::recordFormWritesCp1252()
 {
-    const QByteArray line = RecordForm::formatRecord({RecordField::text(QStringLiteral("Médico €"))});
-    QCOMPARE(line, QByteArray("\"M\xE9" "dico \x80\"\r\n"));
+    const QByteArray line = RecordForm::formatRecord({ RecordField::text(QStringLiteral("Médico €")) });
+    QCOMPARE(line,
+        QByteArray("\"M\xE9"
+                   "dico \x80\"\r\n"));
 }
 
 void TestCore::fixedRecordsPastTheEndReadBlank()
@@ -237,10 +320,11 @@ void TestCore::pathsResolveWithCaseDifferences()
     home.write(QStringLiteral("drives/c/VELMARCO/farm-5/baseA"), "2");
     const StationPaths paths = home.paths();
 
-    QCOMPARE(paths.program(QStringLiteral("\\datos\\tickets\\X.TK")), home.path() + QStringLiteral("/Datos/Tickets/x.tk"));
+    QCOMPARE(
+        paths.program(QStringLiteral("\\datos\\tickets\\X.TK")), home.path() + QStringLiteral("/Datos/Tickets/x.tk"));
     QCOMPARE(paths.program(QStringLiteral("datos\\ReConfigL")), home.path() + QStringLiteral("/Datos/ReConfigL"));
     QCOMPARE(paths.drive(QStringLiteral("\\velmarco\\FARM-5\\basea")),
-             home.path() + QStringLiteral("/drives/c/VELMARCO/farm-5/baseA"));
+        home.path() + QStringLiteral("/drives/c/VELMARCO/farm-5/baseA"));
     QCOMPARE(paths.drive(QStringLiteral("c:\\i.bat")), home.path() + QStringLiteral("/drives/c/i.bat"));
     // A part that does not exist keeps its spelling, and so does all after it.
     QCOMPARE(paths.program(QStringLiteral("\\csegur\\basea")), home.path() + QStringLiteral("/csegur/basea"));
@@ -264,7 +348,7 @@ void TestCore::pathsStayUnderTheirBase()
 {
     TempHome home;
     QCOMPARE(home.paths().program(QStringLiteral("\\datos\\..\\..\\..\\etc\\passwd")),
-             home.path() + QStringLiteral("/etc/passwd"));
+        home.path() + QStringLiteral("/etc/passwd"));
 }
 
 void TestCore::safeWriteReplacesWholeFileOwnerOnly()
@@ -274,7 +358,8 @@ void TestCore::safeWriteReplacesWholeFileOwnerOnly()
     QCOMPARE(SafeFile::writeWhole(path, "first version, longer\r\n", true), QString());
     QCOMPARE(SafeFile::writeWhole(path, "second\r\n", true), QString());
     QCOMPARE(home.read(QStringLiteral("config")), QByteArray("second\r\n"));
-    QCOMPARE(QFileInfo(path).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+    QCOMPARE(
+        QFileInfo(path).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
     QVERIFY(!SafeFile::writeWhole(home.path() + QStringLiteral("/missing/folder/x"), "x").isEmpty());
 }
 
@@ -289,7 +374,8 @@ void TestCore::safeAppendKeepsEarlierRecords()
     const QString folder = home.path() + QStringLiteral("/a/b/c");
     QVERIFY(SafeFile::makeFolder(folder, true));
     QVERIFY(SafeFile::makeFolder(folder, true)); // existing is fine
-    QCOMPARE(QFileInfo(home.path() + QStringLiteral("/a")).permissions() & QFileDevice::ReadOther, QFileDevice::Permissions());
+    QCOMPARE(QFileInfo(home.path() + QStringLiteral("/a")).permissions() & QFileDevice::ReadOther,
+        QFileDevice::Permissions());
 }
 
 void TestCore::safeWriteOnAFullDiskKeepsTheOldFile_data()
@@ -318,7 +404,7 @@ void TestCore::safeWriteOnAFullDiskKeepsTheOldFile()
     // No temporary file is left behind to take the space.
     QStringList left = QDir(disk.path()).entryList(QDir::Files | QDir::Hidden);
     left.removeAll(QStringLiteral(".filler"));
-    QCOMPARE(left, QStringList{QStringLiteral("Dispensado.txt")});
+    QCOMPARE(left, QStringList { QStringLiteral("Dispensado.txt") });
 
     SafeFile::Replacement pieces(path);
     pieces.write(QByteArray(newSize, 'p'));
@@ -338,7 +424,7 @@ void TestCore::safeWriteOnAFullDiskKeepsTheOldFile()
 void TestCore::splitLinesTakesEveryLineEnd()
 {
     const QList<QByteArray> lines = TextCodec::splitLines("a\r\nb\nc\rd");
-    QCOMPARE(lines, (QList<QByteArray>{"a", "b", "c", "d"}));
+    QCOMPARE(lines, (QList<QByteArray> { "a", "b", "c", "d" }));
     QCOMPARE(TextCodec::splitLines("a\r\n\r\n").size(), 2);
     QCOMPARE(TextCodec::fromCp850("\xA4"), QStringLiteral("ñ"));
 }

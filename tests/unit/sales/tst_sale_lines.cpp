@@ -28,6 +28,8 @@ private slots:
     void contributionRules();
     void contributionFiguresComeFromSettings_data();
     void contributionFiguresComeFromSettings();
+    void reducedContributionAroundTheCap_data();
+    void reducedContributionAroundTheCap();
     void typeKeepsUnitsInTheAmount();
     void openBlockAndRetyping();
     void typeWithoutLinesDoesNothing();
@@ -549,6 +551,10 @@ void TestSaleLines::contributionFiguresComeFromSettings_data()
                                    << "5.00"
                                    << "3.00"
                                    << "3.00";
+    QTest::newRow("rates with decimals round exactly")
+        << QByteArray("[sales]\nactive_percent=12.345\nmutual_percent=0.05\nreduced_percent=6.6\n") << "1.23"
+        << "0.01"
+        << "2.64";
     QTest::newRow("unreadable values keep the defaults")
         << QByteArray("[sales]\nactive_percent=mucho\nmutual_percent=-5\nreduced_cap=2,64\n") << "4.00"
         << "3.00"
@@ -683,6 +689,29 @@ void TestSaleLines::orders()
         QCOMPARE(f.grid().foreColor(1, c), kGreen);
     // The other line is untouched.
     QCOMPARE(f.cell(2, Pvp), QStringLiteral("10.00"));
+}
+
+void TestSaleLines::reducedContributionAroundTheCap_data()
+{
+    QTest::addColumn<QString>("pvp");
+    QTest::addColumn<QString>("contribution");
+    // 10% of the price against the cap of 2.64, at and around its half cent.
+    QTest::newRow("2.645 is over the cap") << "26.45" << "2.64";
+    QTest::newRow("2.635 rounds up to the cap") << "26.35" << "2.64";
+    QTest::newRow("2.634 stays under it") << "26.34" << "2.63";
+    QTest::newRow("2.625 rounds away from zero") << "26.25" << "2.63";
+}
+
+void TestSaleLines::reducedContributionAroundTheCap()
+{
+    QFETCH(QString, pvp);
+    QFETCH(QString, contribution);
+    SaleFixture f;
+    f.start();
+    f.add(QStringLiteral("700030"));
+    f.grid().setText(1, Pvp, pvp);
+    f.key(Qt::Key_F2);
+    QCOMPARE(f.cell(1, ContributionPerUnit), contribution);
 }
 
 void TestSaleLines::changeOfContribution_data()
