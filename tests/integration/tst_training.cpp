@@ -1,0 +1,139 @@
+#include "training/TrainingHome.h"
+#include "training/TrainingService.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+
+namespace {
+
+const QDateTime kNow(QDate(2026, 3, 31), QTime(9, 0));
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Gone, or left only as a zombie for its new parent to reap.
+bool processEnded(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    return close < 0 || line.mid(close + 2, 1) == "Z";
+}
+
+bool waitEnded(qint64 pid)
+{
+    QDeadlineTimer deadline(10000);
+    while (!deadline.hasExpired()) {
+        if (processEnded(pid))
+            return true;
+        QThread::msleep(50);
+    }
+    return false;
+}
+
+} // namespace
+
+class TestTraining : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void homeIsMadeKeptAndReset();
+    void foreignFolderIsLeftAlone();
+    void serviceAnswersOnItsOwnPort();
+    void serviceEndsWithAKilledStation();
+};
+
+void TestTraining::homeIsMadeKeptAndReset()
+{
+    QTemporaryDir real;
+    const QString training = TrainingHome::folder(real.path());
+    QCOMPARE(TrainingHome::prepare(real.path(), false, kNow), QString());
+    QVERIFY(QFile::exists(training + QStringLiteral("/recas-sim.json")));
+    QVERIFY(QFile::exists(training + QStringLiteral("/LEEME-demo.txt")));
+    QVERIFY(QFile::exists(training + u'/' + TrainingHome::markerName()));
+    QCOMPARE(QFileInfo(training).permissions() & 0x0077, QFileDevice::Permissions());
+
+    // A practice sale left in it stays until the trainer resets it.
+    QFile practice(training + QStringLiteral("/practica.txt"));
+    QVERIFY(practice.open(QIODevice::WriteOnly));
+    practice.close();
+    QCOMPARE(TrainingHome::prepare(real.path(), false, kNow), QString());
+    QVERIFY(practice.exists());
+    QCOMPARE(TrainingHome::prepare(real.path(), true, kNow), QString());
+    QVERIFY(!practice.exists());
+    QVERIFY(QFile::exists(training + QStringLiteral("/recas-sim.json")));
+    // Only the training folder is in the real home.
+    QCOMPARE(QDir(real.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), { QStringLiteral("formacion") });
+}
+
+void TestTraining::foreignFolderIsLeftAlone()
+{
+    QTemporaryDir real;
+    QVERIFY(QDir(real.path()).mkdir(QStringLiteral("formacion")));
+    QFile own(real.filePath(QStringLiteral("formacion/ventas-de-verdad.txt")));
+    QVERIFY(own.open(QIODevice::WriteOnly));
+    own.write("no borrar");
+    own.close();
+    for (bool reset : { false, true }) {
+        const QString error = TrainingHome::prepare(real.path(), reset, kNow);
+        QVERIFY(error.contains(QStringLiteral("no es de formación")));
+        QCOMPARE(readAll(own.fileName()), QByteArray("no borrar"));
+        QCOMPARE(QDir(real.filePath(QStringLiteral("formacion"))).entryList(QDir::Files),
+            { QStringLiteral("ventas-de-verdad.txt") });
+    }
+}
+
+void TestTraining::serviceAnswersOnItsOwnPort()
+{
+    QTemporaryDir real;
+    QCOMPARE(TrainingHome::prepare(real.path(), false, kNow), QString());
+    const QString training = TrainingHome::folder(real.path());
+    TrainingService service;
+    QCOMPARE(service.start(QStringLiteral(RECAS_SIM), training), QString());
+    QVERIFY(service.port() > 0);
+    QCOMPARE(readAll(training + QStringLiteral("/RecasClient.ini")),
+        QStringLiteral("[service]\nurl=http://127.0.0.1:%1/recas\ntimeout=30\n").arg(service.port()).toLatin1());
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.1"), service.port());
+    QVERIFY(socket.waitForConnected(5000));
+    socket.disconnectFromHost();
+
+    const qint64 pid = service.processId();
+    service.stop();
+    QVERIFY(!service.running());
+    QVERIFY(waitEnded(pid));
+
+    TrainingService missing;
+    QVERIFY(missing.start(QString(), training).contains(QStringLiteral("recas-sim")));
+    QVERIFY(!missing.start(real.filePath(QStringLiteral("no-such-program")), training).isEmpty());
+}
+
+void TestTraining::serviceEndsWithAKilledStation()
+{
+    QTemporaryDir real;
+    QCOMPARE(TrainingHome::prepare(real.path(), false, kNow), QString());
+    QProcess station;
+    station.start(QStringLiteral(TRAINING_CHILD), { QStringLiteral(RECAS_SIM), TrainingHome::folder(real.path()) });
+    QVERIFY(station.waitForReadyRead(10000));
+    const qint64 simulator = station.readLine().trimmed().toLongLong();
+    QVERIFY(simulator > 0);
+    QVERIFY(!processEnded(simulator));
+    ::kill(pid_t(station.processId()), SIGKILL);
+    QVERIFY(station.waitForFinished(5000));
+    QVERIFY(waitEnded(simulator));
+}
+
+QTEST_GUILESS_MAIN(TestTraining)
+#include "tst_training.moc"
