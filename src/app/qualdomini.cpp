@@ -4,19 +4,24 @@
 #include "core/StationPaths.h"
 #include "gui/QtSpanish.h"
 #include "gui/StationApp.h"
+#include "training/TrainingSession.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QIcon>
+#include <QMessageBox>
 
 #include <cstdio>
 
 namespace {
 
-void describe(CommandLine &commandLine, const QCommandLineOption &homeOption)
+void describe(CommandLine &commandLine, const QCommandLineOption &homeOption, const QCommandLineOption &trainingOption,
+    const QCommandLineOption &newTrainingOption)
 {
     commandLine.setUsage(QStringLiteral("[opciones] [CIP]"));
     commandLine.addOption(homeOption);
+    commandLine.addOption(trainingOption);
+    commandLine.addOption(newTrainingOption);
     commandLine.addArgument(QStringLiteral("CIP"),
         QStringLiteral("CIP del paciente. Con exactamente 16 caracteres, la estación consulta sus dispensaciones "
                        "pendientes al empezar; cualquier otro texto no tiene efecto."));
@@ -90,9 +95,14 @@ int main(int argc, char *argv[])
     // and --version answer where there is no screen.
     const QCommandLineOption homeOption(QStringLiteral("home"),
         QStringLiteral("Carpeta de la estación: datos, catálogo, ajustes y marca TestVent."), QStringLiteral("DIR"));
+    const QCommandLineOption trainingOption(QStringLiteral("formacion"),
+        QStringLiteral("Formación: la estación trabaja en la carpeta «formacion» de la suya, con datos inventados y "
+                       "su propio simulador del servicio; no escribe nada de la farmacia."));
+    const QCommandLineOption newTrainingOption(QStringLiteral("formacion-nueva"),
+        QStringLiteral("Con --formacion, borra la práctica anterior y empieza con los datos de partida."));
     CommandLine commandLine(
         QStringLiteral("qualdomini"), QStringLiteral("QUALDO mini: receta electrónica y venta de mostrador."));
-    describe(commandLine, homeOption);
+    describe(commandLine, homeOption, trainingOption, newTrainingOption);
     acceptQtOptions(commandLine);
     if (const std::optional<int> exitCode = commandLine.handle(CommandLine::arguments(argc, argv)))
         return *exitCode;
@@ -115,13 +125,26 @@ int main(int argc, char *argv[])
         QDir().mkpath(home);
     else if (const QString error = StationHome::prepare(home); !error.isEmpty())
         std::fprintf(stderr, "qualdomini: %s\n", qUtf8Printable(error));
-    if (!QDir::setCurrent(home)) {
-        std::fprintf(stderr, "qualdomini: no se puede usar la carpeta %s\n", qUtf8Printable(home));
+    const QString realHome = QDir(home).absolutePath();
+    std::unique_ptr<TrainingSession> training;
+    QString stationHome = realHome;
+    if (commandLine.isSet(trainingOption)) {
+        training = std::make_unique<TrainingSession>(realHome);
+        if (const QString error = training->begin(commandLine.isSet(newTrainingOption)); !error.isEmpty()) {
+            std::fprintf(stderr, "qualdomini: %s\n", qUtf8Printable(error));
+            QMessageBox::critical(nullptr, QStringLiteral("Formación"), error);
+            return 1;
+        }
+        stationHome = training->home();
+    }
+    if (!QDir::setCurrent(stationHome)) {
+        std::fprintf(stderr, "qualdomini: no se puede usar la carpeta %s\n", qUtf8Printable(stationHome));
         return CommandLine::Usage;
     }
 
     const StationPaths paths(QDir::currentPath());
     StationApp station(paths);
+    station.setTraining(training.get(), realHome);
     station.start(commandLine.positionalArguments().join(u' '));
     return app.exec();
 }

@@ -334,10 +334,16 @@ QObject *QualdoMini::boundControl(const QString &name)
     return found;
 }
 
+void QualdoMini::setTitlePrefix(const QString &prefix)
+{
+    m_titlePrefix = prefix;
+    refreshFromState();
+}
+
 void QualdoMini::refreshFromState()
 {
     const StationState &s = m_station.state();
-    setWindowTitle(s.caption.isEmpty() ? QStringLiteral(" QUALDO mini") : s.caption);
+    setWindowTitle(m_titlePrefix + (s.caption.isEmpty() ? QStringLiteral(" QUALDO mini") : s.caption));
     if (m_iconShown != int(s.iconIsRel)) {
         m_iconShown = int(s.iconIsRel);
         setWindowIcon(QIcon(s.iconIsRel ? Pictures::prescription() : Pictures::sale()));

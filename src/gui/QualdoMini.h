@@ -29,6 +29,8 @@ public:
 
     // Brings every bound widget up to date with the station's state.
     void refreshFromState();
+    // Put before the caption the station state gives ("FORMACIÓN - ").
+    void setTitlePrefix(const QString &prefix);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -84,4 +86,5 @@ private:
     QHash<QString, QObject *> m_boundControls;
     int m_iconShown = -1;
     bool m_closed = false;
+    QString m_titlePrefix;
 };

@@ -1,8 +1,12 @@
 #include "StationApp.h"
 
 #include "QualdoMini.h"
+#include "ServiceStatusLabel.h"
 #include "shell/SecretStore.h"
 #include "shell/StationLogic.h"
+#include "TrainingView.h"
+
+#include <QStatusBar>
 
 StationApp::StationApp(const StationPaths &paths)
 {
@@ -25,9 +29,20 @@ StationApp::~StationApp()
     m_window.reset();
 }
 
+void StationApp::setTraining(TrainingSession *session, const QString &realHome)
+{
+    m_training = session;
+    m_realHome = realHome;
+}
+
 void StationApp::start(const QString &commandLine)
 {
+    if (m_training)
+        TrainingView::markTraining(*m_window, *m_training, m_realHome);
+    else if (!m_realHome.isEmpty())
+        TrainingView::offerTraining(*m_window, m_realHome);
     m_logic->create(commandLine);
+    m_window->statusBar()->addPermanentWidget(new ServiceStatusLabel(*m_logic, m_window.get()), 1);
     m_window->show();
     m_logic->startTimers();
 }

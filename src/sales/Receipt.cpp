@@ -35,6 +35,7 @@ Settings Settings::load(const QString &iniPath)
     if (!printer.isEmpty())
         result.printer = printer;
     result.pharmacy = ini.value(QStringLiteral("receipt/pharmacy")).toString().trimmed().left(kWidth);
+    result.training = ini.value(QStringLiteral("training/active")).toString().trimmed() == u"1";
     return result;
 }
 
@@ -61,6 +62,8 @@ QString qrPayload(const Content &content)
 QStringList lines(const Content &c)
 {
     QStringList out;
+    if (c.training)
+        out << trainingMark();
     if (!c.pharmacy.isEmpty())
         out << c.pharmacy;
     out << QStringLiteral("NIF: ") + c.nif << QStringLiteral("Factura simplificada ") + c.number
@@ -76,6 +79,8 @@ QStringList lines(const Content &c)
     if (!pending.isZero())
         out << amountLine(QStringLiteral("Pendiente ") + c.client, pending.toString());
     out << QStringLiteral("IVA incluido");
+    if (c.training)
+        out << trainingMark();
     return out;
 }
 

@@ -12,12 +12,14 @@ namespace Receipt {
 
 // [receipt] of station.ini: enabled=0 turns receipts off; printer= names the
 // receipt printer ("PDF" saves "\datos\recibos\<number>.pdf"); pharmacy= the
-// name printed at the top.
+// name printed at the top. [training] active=1 marks a training home, whose
+// receipts say they are worth nothing.
 struct Settings
 {
     bool enabled = true;
     QString printer = QStringLiteral("PDF");
     QString pharmacy;
+    bool training = false;
 
     static Settings load(const QString &iniPath);
 };
@@ -42,7 +44,14 @@ struct Content
     Money total;
     Money till;
     QString client;
+    bool training = false;
 };
+
+// The words a receipt printed in training carries at its top and its end.
+inline QString trainingMark()
+{
+    return QStringLiteral("FORMACIÓN - SIN VALIDEZ");
+}
 
 // The verification address the receipt's QR code carries.
 QString qrPayload(const QString &nif, const QString &number, const QString &date, Money total);

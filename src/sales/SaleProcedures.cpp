@@ -557,6 +557,7 @@ Receipt::Content SaleProcedures::receiptOf(
     const GridTable &g = state().Grid1;
     Receipt::Content c;
     c.pharmacy = m_receiptSettings.pharmacy;
+    c.training = m_receiptSettings.training;
     c.nif = m_ticketJournal.settings().nif;
     c.number = number;
     c.date = TicketJournal::dateOfDay(dayName);

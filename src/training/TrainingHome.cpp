@@ -1,5 +1,6 @@
 #include "TrainingHome.h"
 
+#include "core/SafeFile.h"
 #include "DemoHome.h"
 
 #include <QDir>
@@ -40,6 +41,16 @@ QString prepare(const QString &realHome, bool reset, const QDateTime &now)
     const QString error = demo.write(now);
     if (!error.isEmpty())
         return QStringLiteral("No se puede preparar la formación: ") + error;
+    // Its receipts say they are worth nothing; [drives] stays last.
+    QFile ini(QDir(path).filePath(QStringLiteral("station.ini")));
+    QByteArray settings;
+    if (ini.open(QIODevice::ReadOnly))
+        settings = ini.readAll();
+    ini.close();
+    settings.replace("[drives]", "[training]\nactive=1\n\n[drives]");
+    if (const QString written = SafeFile::writeWhole(ini.fileName(), settings); !written.isEmpty())
+        return QStringLiteral("No se puede preparar la formación: ") + written;
+
     // The mark goes last: a home cut short by a failure is made again whole.
     QFile file(marker);
     if (!file.open(QIODevice::WriteOnly)

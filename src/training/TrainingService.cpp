@@ -40,15 +40,19 @@ QString TrainingService::findProgram()
     return QString();
 }
 
-QString TrainingService::start(const QString &program, const QString &trainingHome)
+QString TrainingService::start(const QString &program, const QString &trainingHome, const QString &fault)
 {
+    stop();
     if (program.isEmpty())
         return QStringLiteral("No se encuentra el simulador del servicio (recas-sim)");
     const QDir home(trainingHome);
     m_process.setProgram(program);
-    m_process.setArguments({ QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"),
+    QStringList arguments { QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"),
         home.filePath(QStringLiteral("recas-sim.json")), QStringLiteral("--log"),
-        home.filePath(QStringLiteral("recas-sim.log")) });
+        home.filePath(QStringLiteral("recas-sim.log")) };
+    if (!fault.isEmpty())
+        arguments << QStringLiteral("--fault") << fault;
+    m_process.setArguments(arguments);
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     const pid_t station = ::getpid();
     m_process.setChildProcessModifier([station] {
@@ -74,6 +78,7 @@ QString TrainingService::start(const QString &program, const QString &trainingHo
     }
     m_port = quint16(match.captured(1).toUInt());
     // Whatever it prints later is not read; drained, it cannot fill the pipe.
+    QObject::disconnect(&m_process, &QProcess::readyReadStandardOutput, nullptr, nullptr);
     QObject::connect(
         &m_process, &QProcess::readyReadStandardOutput, &m_process, [this] { m_process.readAllStandardOutput(); });
 

@@ -21,8 +21,9 @@ public:
     static QString findProgram();
 
     // Starts the simulator on the training home's data and points the home's
-    // RecasClient.ini at it. Empty on success, else why not, in Spanish.
-    QString start(const QString &program, const QString &trainingHome);
+    // RecasClient.ini at it; a fault (one of the simulator's --fault kinds)
+    // makes it fail every request. Empty on success, else why not, in Spanish.
+    QString start(const QString &program, const QString &trainingHome, const QString &fault = QString());
     void stop();
 
     bool running() const { return m_process.state() == QProcess::Running; }

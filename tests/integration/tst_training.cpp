@@ -64,6 +64,8 @@ void TestTraining::homeIsMadeKeptAndReset()
     QVERIFY(QFile::exists(training + QStringLiteral("/LEEME-demo.txt")));
     QVERIFY(QFile::exists(training + u'/' + TrainingHome::markerName()));
     QCOMPARE(QFileInfo(training).permissions() & 0x0077, QFileDevice::Permissions());
+    const QByteArray ini = readAll(training + QStringLiteral("/station.ini"));
+    QVERIFY(ini.contains("[training]\nactive=1\n\n[drives]\nC=drives/c\n"));
 
     // A practice sale left in it stays until the trainer resets it.
     QFile practice(training + QStringLiteral("/practica.txt"));

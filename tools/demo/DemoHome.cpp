@@ -169,6 +169,30 @@ QString DemoHome::notes()
     return text;
 }
 
+QList<DemoCase> DemoHome::cases()
+{
+    return {
+        { QStringLiteral("Visita sencilla"),
+            QStringLiteral("Lea el CIP, pase el envase 712786, confirme con F3 y un documento de facturación."),
+            QStringLiteral("GARC750412ABCD01"), QString() },
+        { QStringLiteral("Sustitución"),
+            QStringLiteral("Pase 712794 (DOLOTRAN EFG) por el 712786 recetado y sustitúyalo en «Sustituciones»."),
+            QStringLiteral("SANC680105IJKL03"), QString() },
+        { QStringLiteral("Un envase de más"),
+            QStringLiteral("Hay dos líneas de una caja de 660001: páselo tres veces y el tercero se rechaza."),
+            QStringLiteral("MART800462EFGH02"), QString() },
+        { QStringLiteral("Anulación"),
+            QStringLiteral("Dispense y confirme; después F5 consulta lo dispensado y F6 lo anula."),
+            QStringLiteral("VAZQ480610OPQR11"), QString() },
+        { QStringLiteral("Rechazo y aviso al prescriptor"),
+            QStringLiteral("ATORVAL no admite sustitución: pase 703455, vea el rechazo y escriba al médico con F9."),
+            QStringLiteral("FERN590743MNOP04"), QString() },
+        { QStringLiteral("Fallo del servicio"),
+            QStringLiteral("El servicio responde con error: lea el CIP, vea el aviso y el estado del servicio abajo."),
+            QStringLiteral("GARC750412ABCD01"), QStringLiteral("http500") },
+    };
+}
+
 QString DemoHome::write(const QDateTime &now)
 {
     m_errors.clear();

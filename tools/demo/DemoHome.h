@@ -9,6 +9,16 @@
 // drive map, drive C with the management program's live files, its start
 // script and two dated backups, the catalogue sources and the built
 // catalogue, the service simulator's patients and the station's settings.
+// A practice case of the training mode: what to practise, the CIP to use
+// and, for a service fault, the simulator's fault option.
+struct DemoCase
+{
+    QString name;
+    QString description;
+    QString cip;
+    QString fault;
+};
+
 class DemoHome
 {
 public:
@@ -22,6 +32,8 @@ public:
     static QByteArray recasSimData();
     // The texts of the demo notes (LEEME-demo.txt).
     static QString notes();
+    // The guided cases a trainer picks from, on the demo patients.
+    static QList<DemoCase> cases();
 
     static QString pharmacyCode() { return QStringLiteral("45000123"); }
     static QString serviceUser() { return QStringLiteral("FARMADEMO"); }

@@ -116,6 +116,15 @@ void TestReceipt::text()
     paid.till = paid.total;
     QVERIFY(!Receipt::lines(paid).join(u'\n').contains(QStringLiteral("Pendiente")));
     QVERIFY(text.contains(QStringLiteral("ACTIVO  NORMAL  10")));
+    QVERIFY(!text.contains(QStringLiteral("FORMACIÓN")));
+
+    // A training receipt says so at both ends; the rest is the same.
+    Receipt::Content training = sample();
+    training.training = true;
+    const QStringList marked = Receipt::lines(training);
+    QCOMPARE(marked.first(), QStringLiteral("FORMACIÓN - SIN VALIDEZ"));
+    QCOMPARE(marked.last(), QStringLiteral("FORMACIÓN - SIN VALIDEZ"));
+    QCOMPARE(marked.mid(1, marked.size() - 2), lines);
 }
 
 QTEST_GUILESS_MAIN(TestReceipt)

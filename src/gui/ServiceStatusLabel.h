@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QLabel>
+#include <QTimer>
+
+class StationLogic;
+
+// The state of the e-prescription service in the main window's status bar,
+// read again every few seconds from the exchange log.
+class ServiceStatusLabel : public QLabel
+{
+    Q_OBJECT
+
+public:
+    ServiceStatusLabel(StationLogic &station, QWidget *parent = nullptr);
+
+    void update();
+
+private:
+    StationLogic &m_station;
+    QTimer m_timer;
+};
