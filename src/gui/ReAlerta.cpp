@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -52,6 +53,14 @@ ReAlerta::ReAlerta(QWidget *parent)
     m_label2->setText(QStringLiteral("Pulse ESCape par continuar"));
     m_label2->setAlignment(Qt::AlignCenter);
 
+    // Never the default button: Enter must not send a request again by
+    // accident; it is reached with Tab or Alt+R.
+    m_retry = new QPushButton(QStringLiteral("&Reintentar"), this);
+    m_retry->setObjectName(QStringLiteral("Reintentar"));
+    m_retry->setAutoDefault(false);
+    m_retry->setVisible(false);
+    connect(m_retry, &QPushButton::clicked, this, &QDialog::accept);
+
     auto *top = new QHBoxLayout;
     top->addWidget(m_image, 0, Qt::AlignTop);
     top->addWidget(m_alerta, 1);
@@ -59,7 +68,14 @@ ReAlerta::ReAlerta(QWidget *parent)
     layout->addLayout(top);
     layout->addWidget(m_shape1);
     layout->addWidget(m_label2);
+    layout->addWidget(m_retry, 0, Qt::AlignCenter);
     setMinimumWidth(420);
+}
+
+void ReAlerta::setRetry(bool offered)
+{
+    m_retry->setVisible(offered);
+    adjustSize();
 }
 
 void ReAlerta::setTexts(const QString &alerta, const QString &titulo, const QString &sustituye, const QString &mensaje,

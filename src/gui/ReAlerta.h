@@ -16,6 +16,8 @@ public:
     // Fills the texts and the picture of the mode, and lays them out.
     void setTexts(const QString &alerta, const QString &titulo, const QString &sustituye, const QString &mensaje,
                   const QString &saleMode);
+    // Shows the "Reintentar" button, which closes the window accepted.
+    void setRetry(bool offered);
 
 private:
     QLabel *m_image;
@@ -25,4 +27,5 @@ private:
     QLabel *m_mensaje;
     QLabel *m_label2;
     QFrame *m_shape1;
+    class QPushButton *m_retry;
 };

@@ -41,6 +41,18 @@ void WidgetUi::ReAlerta(const QString &alerta, const QString &titulo, const QStr
     m_alerta->exec();
 }
 
+bool WidgetUi::ReAlertaReintentar(
+    const QString &alerta, const QString &titulo, const QString &sustituye, const QString &mensaje)
+{
+    if (!m_alerta)
+        m_alerta = new ::ReAlerta(m_window);
+    m_alerta->setTexts(alerta, titulo, sustituye, mensaje, m_station->state().SaleMode);
+    m_alerta->setRetry(true);
+    const bool retry = m_alerta->exec() == QDialog::Accepted;
+    m_alerta->setRetry(false);
+    return retry;
+}
+
 DialogReply WidgetUi::ReMasInfo(int dialogMode, const QString &heading, const QString &text)
 {
     StationState &state = m_station->state();

@@ -21,6 +21,8 @@ public:
     void setCatalogue(Catalogue *catalogue) { m_catalogue = catalogue; }
 
     void ReAlerta(const QString &alerta, const QString &titulo, const QString &sustituye, const QString &mensaje) override;
+    bool ReAlertaReintentar(
+        const QString &alerta, const QString &titulo, const QString &sustituye, const QString &mensaje) override;
     DialogReply ReMasInfo(int dialogMode, const QString &heading, const QString &text) override;
     DialogReply ReMedico(const QString &cn, const QString &nombre) override;
     void ReConecta(bool show) override;

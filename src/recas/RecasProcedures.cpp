@@ -89,6 +89,17 @@ int RecasProcedures::selectedLine() const
     return row >= 1 && row < grid.rows() ? row : 0;
 }
 
+namespace {
+
+// A request that reached for the service and failed may be sent again; a
+// missing certificate or empty credentials fail the same way every time.
+bool offersRetry(int resultCode)
+{
+    return resultCode != -1 && resultCode != -2 && resultCode != -4;
+}
+
+} // namespace
+
 int RecasProcedures::Peticion()
 {
     StationState &s = m_station.state();
@@ -165,10 +176,15 @@ int RecasProcedures::Peticion()
         ui.ReAlerta(QStringLiteral("Error"), QStringLiteral("No se puede escribir el registro de la receta electrónica"),
                     logError, QString());
 
+    bool retry = false;
     if (s.ResultCode != 0) {
         s.control(QStringLiteral("logo")).visible = false;
         ui.refresh();
-        ui.ReAlerta(QStringLiteral("Error"), failureText, QStringLiteral("Error ") + code, QString());
+        if (offersRetry(s.ResultCode))
+            retry = ui.ReAlertaReintentar(
+                QStringLiteral("Error"), failureText, QStringLiteral("Error ") + code, QString());
+        else
+            ui.ReAlerta(QStringLiteral("Error"), failureText, QStringLiteral("Error ") + code, QString());
         s.control(QStringLiteral("logo")).visible = false;
         s.control(QStringLiteral("CIPX")).text.clear();
     } else {
@@ -187,6 +203,9 @@ int RecasProcedures::Peticion()
     s.control(QStringLiteral("espera")).visible = false;
     ui.ReConecta(false);
     ui.refresh();
+    // The same request again, as the pharmacist asked in the alert.
+    if (retry)
+        return Peticion();
     return s.ResultCode;
 }
 

@@ -15,6 +15,14 @@ public:
 
     // The message window: heading, main line, second text, third text.
     virtual void ReAlerta(const QString &alerta, const QString &titulo, const QString &sustituye, const QString &mensaje) = 0;
+    // The message window of a failed exchange, which also offers
+    // "Reintentar": true when the user asked to send the same again.
+    virtual bool ReAlertaReintentar(
+        const QString &alerta, const QString &titulo, const QString &sustituye, const QString &mensaje)
+    {
+        ReAlerta(alerta, titulo, sustituye, mensaje);
+        return false;
+    }
 
     // The line entry dialog in the given mode; returns what it asked.
     virtual DialogReply ReMasInfo(int dialogMode, const QString &heading, const QString &text) = 0;

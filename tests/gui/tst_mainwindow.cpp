@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <QToolBar>
@@ -52,6 +53,7 @@ private slots:
     void enabledFunctionWithoutCipShowsFaltaCip();
     void gridShowsStateWithColours();
     void f10HandsBackAndHides();
+    void failedExchangeOffersRetry();
 
 private:
     std::unique_ptr<TempHome> m_home;
@@ -148,6 +150,35 @@ void TestMainWindow::f10HandsBackAndHides()
     QTest::keyClick(&m_app->window(), Qt::Key_F10);
     QTRY_VERIFY(!m_app->window().isVisible());
     QCOMPARE(m_home->read(QStringLiteral("TestVent")), QByteArray("2"));
+}
+
+
+void TestMainWindow::failedExchangeOffersRetry()
+{
+    Ui &ui = m_app->logic().ui();
+    // "Reintentar" closes the window asking for the same request again.
+    bool shownButton = false;
+    onNextModal([&shownButton](QWidget *modal) {
+        auto *retry = modal->findChild<QPushButton *>(QStringLiteral("Reintentar"));
+        shownButton = retry && retry->isVisible();
+        // Enter alone does not send anything again.
+        QTest::keyClick(modal, Qt::Key_Return);
+        QVERIFY(modal->isVisible());
+        QTest::keyClick(modal, Qt::Key_R, Qt::AltModifier);
+    });
+    QVERIFY(ui.ReAlertaReintentar(QStringLiteral("Error"), QStringLiteral("Servicio Web no disponible o sin conexión"),
+        QStringLiteral("Error -3"), QString()));
+    QVERIFY(shownButton);
+    // Escape is no.
+    onNextModal([](QWidget *modal) { QTest::keyClick(modal, Qt::Key_Escape); });
+    QVERIFY(!ui.ReAlertaReintentar(QStringLiteral("Error"), QStringLiteral("x"), QString(), QString()));
+    // The plain message window has no such button.
+    onNextModal([&shownButton](QWidget *modal) {
+        shownButton = modal->findChild<QPushButton *>(QStringLiteral("Reintentar"))->isVisible();
+        QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    ui.ReAlerta(QStringLiteral("Error"), QStringLiteral("x"), QString(), QString());
+    QVERIFY(!shownButton);
 }
 
 QTEST_MAIN(TestMainWindow)

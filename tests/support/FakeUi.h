@@ -68,6 +68,17 @@ public:
     // Runs in place of the own-prices window (it may write cargos.txt).
     std::function<void()> onMiCatalogo;
 
+    // Answers of the alerts that offer "Reintentar", in order; none left: no.
+    QQueue<bool> retryAnswers;
+    int retryOffers = 0;
+    bool ReAlertaReintentar(
+        const QString &alerta, const QString &titulo, const QString &sustituye, const QString &mensaje) override
+    {
+        ++retryOffers;
+        ReAlerta(alerta, titulo, sustituye, mensaje);
+        return !retryAnswers.isEmpty() && retryAnswers.dequeue();
+    }
+
     Alert lastAlert() const { return alerts.isEmpty() ? Alert{} : alerts.last(); }
 
     void ReAlerta(const QString &alerta, const QString &titulo, const QString &sustituye, const QString &mensaje) override;

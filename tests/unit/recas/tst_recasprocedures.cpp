@@ -147,6 +147,8 @@ private slots:
     void peticionLogsTheExchangeAndStoresTheAnswer();
     void peticionFailure_data();
     void peticionFailure();
+    void retrySendsTheSameRequest_data();
+    void retrySendsTheSameRequest();
     void operationTwoCallsNothing();
     void controlCharactersAreNotSent_data();
     void controlCharactersAreNotSent();
@@ -298,6 +300,55 @@ void TestRecasProcedures::peticionFailure()
     QCOMPARE(f.datos(QStringLiteral("RSeslog.txt")),
              "\r\n31/03/202610:15:00\r\n" + pendingRequest().toLatin1() + "\r\n\r\n"
                  + TextCodec::toCp1252(QStringLiteral("Error %1 %2\r\n").arg(code).arg(text)));
+}
+
+void TestRecasProcedures::retrySendsTheSameRequest_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("retry");
+    QTest::addColumn<int>("offers");
+    QTest::addColumn<int>("result");
+    // "Reintentar" after a failed exchange; the second call is answered.
+    QTest::newRow("retried and answered") << -3 << true << 1 << 0;
+    QTest::newRow("not retried") << -3 << false << 1 << -3;
+    // Nothing reached the service: the same request would fail the same way.
+    QTest::newRow("certificate missing") << -1 << true << 0 << -1;
+    QTest::newRow("empty credentials") << -4 << true << 0 << -4;
+}
+
+void TestRecasProcedures::retrySendsTheSameRequest()
+{
+    QFETCH(int, code);
+    QFETCH(bool, retry);
+    QFETCH(int, offers);
+    QFETCH(int, result);
+    RecasFixture f;
+    StationState &s = f.state();
+    f.service.result = code;
+    f.service.during = [&f] {
+        if (f.service.calls.size() == 2) {
+            f.service.result = 0;
+            f.service.answer = answerWithCode(QStringLiteral("SESCAM_EXE_000"));
+        }
+    };
+    f.ui().retryAnswers.enqueue(retry);
+    s.OperationNumber = 1;
+    s.RequestXml = pendingRequest();
+
+    QCOMPARE(f.recas.Peticion(), result);
+    QCOMPARE(f.ui().retryOffers, offers);
+    const int calls = offers && retry ? 2 : 1;
+    QCOMPARE(f.service.calls.size(), calls);
+    // The log holds the same request twice: the failure, then the answer.
+    const QByteArray log = f.datos(QStringLiteral("RSeslog.txt"));
+    const QByteArray request = pendingRequest().toLatin1();
+    QCOMPARE(log.count(request), calls);
+    if (calls == 2) {
+        QCOMPARE(f.service.calls.at(1).request, f.service.calls.at(0).request);
+        QVERIFY(log.indexOf("Error -3") < log.lastIndexOf(request));
+        QVERIFY(log.endsWith(QByteArray(TextCodec::toCp1252(f.service.answer) + "\r\n")));
+        QVERIFY(s.control(QStringLiteral("logo")).visible);
+    }
 }
 
 void TestRecasProcedures::controlCharactersAreNotSent_data()
