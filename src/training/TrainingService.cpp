@@ -43,6 +43,8 @@ QString TrainingService::findProgram()
 QString TrainingService::start(const QString &program, const QString &trainingHome, const QString &fault)
 {
     stop();
+    // The drain of an earlier run would eat the first line of this one.
+    QObject::disconnect(&m_process, &QProcess::readyReadStandardOutput, nullptr, nullptr);
     if (program.isEmpty())
         return QStringLiteral("No se encuentra el simulador del servicio (recas-sim)");
     const QDir home(trainingHome);
@@ -78,7 +80,6 @@ QString TrainingService::start(const QString &program, const QString &trainingHo
     }
     m_port = quint16(match.captured(1).toUInt());
     // Whatever it prints later is not read; drained, it cannot fill the pipe.
-    QObject::disconnect(&m_process, &QProcess::readyReadStandardOutput, nullptr, nullptr);
     QObject::connect(
         &m_process, &QProcess::readyReadStandardOutput, &m_process, [this] { m_process.readAllStandardOutput(); });
 

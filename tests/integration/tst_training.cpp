@@ -1,5 +1,6 @@
 #include "training/TrainingHome.h"
 #include "training/TrainingService.h"
+#include "training/TrainingSession.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,6 +54,7 @@ private slots:
     void foreignFolderIsLeftAlone();
     void serviceAnswersOnItsOwnPort();
     void serviceEndsWithAKilledStation();
+    void faultCaseRestartsTheService();
 };
 
 void TestTraining::homeIsMadeKeptAndReset()
@@ -135,6 +137,60 @@ void TestTraining::serviceEndsWithAKilledStation()
     ::kill(pid_t(station.processId()), SIGKILL);
     QVERIFY(station.waitForFinished(5000));
     QVERIFY(waitEnded(simulator));
+}
+
+namespace {
+
+// The head of the simulator's answer to a request that is not a service
+// message: a SOAP fault normally, plain text when it fails on purpose.
+QByteArray headOf(quint16 port)
+{
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.1"), port);
+    if (!socket.waitForConnected(5000))
+        return QByteArray();
+    const QByteArray body = "<x/>";
+    socket.write("POST /recas HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: text/xml\r\nContent-Length: "
+        + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+    QByteArray answer;
+    while (!answer.contains("\r\n\r\n") && socket.waitForReadyRead(5000))
+        answer += socket.readAll();
+    return answer.left(answer.indexOf("\r\n\r\n"));
+}
+
+quint16 portOf(const QString &trainingHome)
+{
+    QFile ini(trainingHome + QStringLiteral("/RecasClient.ini"));
+    if (!ini.open(QIODevice::ReadOnly))
+        return 0;
+    const QString text = QString::fromLatin1(ini.readAll());
+    return quint16(text.section(QStringLiteral("127.0.0.1:"), 1).section(u'/', 0, 0).toUInt());
+}
+
+} // namespace
+
+void TestTraining::faultCaseRestartsTheService()
+{
+    QTemporaryDir real;
+    qputenv("QUALDOMINI_DRIVE_C", "/la/unidad/de/la/farmacia");
+    TrainingSession session(real.path());
+    QCOMPARE(session.begin(false), QString());
+    // The pharmacy's drive and password do not reach the training station.
+    QVERIFY(qEnvironmentVariableIsEmpty("QUALDOMINI_DRIVE_C"));
+    QCOMPARE(qEnvironmentVariable("QUALDOMINI_SERVICE_PASSWORD"), QStringLiteral("demo-recas"));
+
+    const QList<DemoCase> cases = TrainingSession::cases();
+    QCOMPARE(cases.size(), 6);
+    const DemoCase fault = cases.last();
+    QCOMPARE(fault.fault, QStringLiteral("http500"));
+    QVERIFY(headOf(portOf(session.home())).contains("text/xml"));
+
+    QCOMPARE(session.choose(fault), QString());
+    const QByteArray failing = headOf(portOf(session.home()));
+    QVERIFY2(failing.startsWith("HTTP/1.1 500") && failing.contains("text/plain"), failing.constData());
+    // Back to a case without a fault: the service speaks SOAP again.
+    QCOMPARE(session.choose(cases.first()), QString());
+    QVERIFY(headOf(portOf(session.home())).contains("text/xml"));
 }
 
 QTEST_GUILESS_MAIN(TestTraining)
