@@ -1,6 +1,7 @@
 #include "BasicNumber.h"
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 #include <QString>
@@ -61,7 +62,45 @@ QString basicNumberText(QStringView text)
 
 double basicVal(QStringView text)
 {
-    return basicNumberText(text).toDouble();
+    // The same reading as basicNumberText, straight to the value while the
+    // digits fit a double exactly: a whole number below 2^53 divided by an
+    // exact power of ten rounds just as the conversion of the text does.
+    constexpr quint64 kExact = quint64(1) << 53;
+    constexpr double kPowers[] = { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22 };
+    quint64 digits = 0;
+    int decimals = 0;
+    bool negative = false;
+    bool signSeen = false;
+    bool pointSeen = false;
+    bool anyDigit = false;
+    for (const QChar c : text) {
+        if (isBlank(c))
+            continue;
+        if ((c == u'-' || c == u'+') && !signSeen && !anyDigit && !pointSeen) {
+            signSeen = true;
+            negative = c == u'-';
+            continue;
+        }
+        if (c == u'.' && !pointSeen) {
+            pointSeen = true;
+            continue;
+        }
+        if (c >= u'0' && c <= u'9') {
+            anyDigit = true;
+            signSeen = true;
+            digits = digits * 10 + quint64(c.unicode() - u'0');
+            decimals += pointSeen;
+            if (digits >= kExact || decimals >= int(std::size(kPowers)))
+                return basicNumberText(text).toDouble();
+            continue;
+        }
+        break;
+    }
+    if (digits == 0)
+        return 0;
+    const double value = double(digits) / kPowers[decimals];
+    return negative ? -value : value;
 }
 
 bool basicIntInRange(QStringView text)

@@ -15,6 +15,7 @@
 #include <QTextCodec>
 
 #include <cmath>
+#include <cstring>
 
 class TestCore : public QObject
 {
@@ -23,6 +24,7 @@ class TestCore : public QObject
 private slots:
     void basicVal_data();
     void basicVal();
+    void basicValIsTheValueOfItsText();
     void moneyFromText_data();
     void moneyFromText();
     void moneyPercentRoundsHalfAwayFromZero();
@@ -74,6 +76,42 @@ void TestCore::basicVal()
     QFETCH(QString, text);
     QFETCH(double, value);
     QCOMPARE(::basicVal(text), value);
+}
+
+void TestCore::basicValIsTheValueOfItsText()
+{
+    // The value read straight from the digits, bit for bit the conversion of
+    // the number text, for prices, long fractions and more digits than a
+    // double holds.
+    QStringList texts { QStringLiteral("0.1"), QStringLiteral("-0"), QStringLiteral("-0.000"),
+        QStringLiteral("9007199254740993"), QStringLiteral("9007199254740992"), QStringLiteral("0.30000000000000004"),
+        QStringLiteral("123456789012345678901234567890"), QStringLiteral(".00000000000000000000001"),
+        QStringLiteral("1.00000000000000000000000000001"), QStringLiteral("  -  12.345 67"), QStringLiteral("00001234"),
+        QStringLiteral("4.35"), QStringLiteral("1e5") };
+    quint64 seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        return seed >> 33;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        QString text = next() % 4 == 0 ? QStringLiteral("-") : QString();
+        const int whole = int(next() % 18);
+        const int fraction = int(next() % 20);
+        for (int d = 0; d < whole; ++d)
+            text += QChar(u'0' + int(next() % 10));
+        if (fraction > 0 || next() % 2)
+            text += u'.';
+        for (int d = 0; d < fraction; ++d)
+            text += QChar(u'0' + int(next() % 10));
+        texts.append(text);
+    }
+    for (const QString &text : texts) {
+        const double expected = basicNumberText(text).toDouble();
+        const double got = ::basicVal(text);
+        if (std::memcmp(&got, &expected, sizeof got) != 0)
+            QFAIL(
+                qPrintable(QStringLiteral("%1: %2, not %3").arg(text).arg(got, 0, 'g', 17).arg(expected, 0, 'g', 17)));
+    }
 }
 
 void TestCore::moneyFromText_data()
