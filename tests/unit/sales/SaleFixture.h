@@ -92,6 +92,17 @@ inline ProductSet sample()
     lower.second = 11.0f;
     add(lower);
     add(make(QStringLiteral("700110"), QString(), QStringLiteral("1.00")));
+    // Every reference field filled and told apart: R4 the lower price, then R2.
+    Product allFieldsR4 = make(QStringLiteral("700130"), QStringLiteral("REFERENCIAS R4"), QStringLiteral("5.00"));
+    allFieldsR4.referencePrice = QStringLiteral("     9.95");
+    allFieldsR4.first = 7.25f;
+    allFieldsR4.second = 8.5f;
+    add(allFieldsR4);
+    Product allFieldsR2 = make(QStringLiteral("700140"), QStringLiteral("REFERENCIAS R2"), QStringLiteral("5.00"));
+    allFieldsR2.referencePrice = QStringLiteral("     9.95");
+    allFieldsR2.first = 8.5f;
+    allFieldsR2.second = 7.25f;
+    add(allFieldsR2);
     // A slot that names the record of another code.
     add(make(QStringLiteral("700120"), QStringLiteral("OTRO"), QStringLiteral("1.00")));
     put(set.basey, (70012 - 1) * 128 + 7, QStringLiteral(" 70001"));

@@ -15,6 +15,8 @@ private slots:
     void gridIsLaidOutForSales();
     void venderFillsTheLine_data();
     void venderFillsTheLine();
+    void referenceFieldsInOrder_data();
+    void referenceFieldsInOrder();
     void venderAddsNothing_data();
     void venderAddsNothing();
     void dispensingCondition_data();
@@ -88,7 +90,7 @@ void TestSaleLines::venderFillsTheLine_data()
                            << "10.00"
                            << ""
                            << "  "
-                           << "K       0       0       0    R3C0  GR0001        " << kDefaultColor << ""
+                           << "K       0       0    R3C0       0  GR0001        " << kDefaultColor << ""
                            << "";
     // Above the reference price: red wins over the blue of R2 and R4; R4 is
     // the lower of the two positive prices.
@@ -97,21 +99,21 @@ void TestSaleLines::venderFillsTheLine_data()
                                      << "22.90"
                                      << "14.50"
                                      << "  "
-                                     << "K    14.5    16.8    14.5    R3C0  GR0001       3" << kRed << "14.50"
+                                     << "K    14.5    16.8    R3C0    14.5  GR0001       3" << kRed << "14.50"
                                      << "14.50";
     QTest::newRow("above R2") << "700100"
                               << "SOBRE MENOR "
                               << "12.00"
                               << ""
                               << "  "
-                              << "K       0      11       0    R3C0  GR0001       1" << kBlue << ""
+                              << "K       0      11    R3C0       0  GR0001       1" << kBlue << ""
                               << "11.00";
     QTest::newRow("excluded") << "700020"
                               << "EXCLUIDO "
                               << "6.75"
                               << ""
                               << "01"
-                              << "K       0       0       0    R3C0  GR0001        " << kDefaultColor << ""
+                              << "K       0       0    R3C0       0  GR0001        " << kDefaultColor << ""
                               << "";
 }
 
@@ -152,6 +154,30 @@ void TestSaleLines::venderFillsTheLine()
     QCOMPARE(f.state().EntryBuffer, QString());
     QVERIFY(!f.state().control(QStringLiteral("EntDatos")).visible);
     QVERIFY(f.ui.masInfoCalls.isEmpty());
+}
+
+void TestSaleLines::referenceFieldsInOrder_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QStringList>("fields"); // R1 to R6
+    QTest::newRow("R4 lower") << "700130" << QStringList { "9.95", "8.5", "R3C0", "7.25", "GR0001", "3" };
+    QTest::newRow("R2 lower") << "700140" << QStringList { "9.95", "7.25", "R3C0", "8.5", "GR0001", "1" };
+}
+
+// Column 14 travels to the management program: "K", then R1 to R6 in that
+// order, each right-aligned in 8 characters.
+void TestSaleLines::referenceFieldsInOrder()
+{
+    QFETCH(QString, code);
+    QFETCH(QStringList, fields);
+    SaleFixture f;
+    f.start();
+    f.add(code);
+    const QString column = f.cell(1, ReferenceFields);
+    QCOMPARE(column.size(), 1 + 6 * 8);
+    QCOMPARE(column.left(1), QStringLiteral("K"));
+    for (int i = 0; i < fields.size(); ++i)
+        QCOMPARE(column.mid(1 + 8 * i, 8), fields.at(i).rightJustified(8, u' '));
 }
 
 void TestSaleLines::venderAddsNothing_data()
@@ -348,7 +374,7 @@ void TestSaleLines::catalogueModeReadsTheCatalogue()
     QCOMPARE(f.cell(1, Pvp), QStringLiteral("20.00"));
     QCOMPARE(f.cell(1, ReferencePrice), QStringLiteral("14.50"));
     QCOMPARE(f.cell(1, ContributionCode), QStringLiteral("  "));
-    QCOMPARE(f.cell(1, ReferenceFields), QStringLiteral("K    14.5      13      12                       3"));
+    QCOMPARE(f.cell(1, ReferenceFields), QStringLiteral("K    14.5      13              12               3"));
     QCOMPARE(f.grid().foreColor(1, Code), kRed);
 
     // Below 150000 the product is excluded from public funding.
