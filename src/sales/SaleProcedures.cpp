@@ -763,10 +763,12 @@ void SaleProcedures::passDispensations()
             continue;
         }
         const int row = lastRow();
-        g.setText(row, Document, record.billingDocument.trimmed());
+        // Document, CIP and name go on as cut, with their padding: they
+        // travel to the management program in VenDido.
+        g.setText(row, Document, record.billingDocument);
         g.setText(row, Units, QString::number(record.packs));
-        g.setText(row, Cip, record.cip.trimmed());
-        g.setText(row, Patient, record.patientName.trimmed());
+        g.setText(row, Cip, record.cip);
+        g.setText(row, Patient, record.patientName);
         g.setText(row, PrescriptionData, u'M' + record.co + u'C' + record.ci + u'S' + record.cs);
         const QString regime = record.regime.trimmed();
         if (regime == u"REG_PACIENTE_1")
@@ -854,7 +856,9 @@ void SaleProcedures::Option21()
     }
     s.control(QStringLiteral("CIPX")).text = QStringLiteral(" Teclee un CIP o lea la Tarjeta Sanitaria");
     for (int r = 1; r <= last; ++r) {
-        const QString cip = g.text(r, Cip);
+        // The column holds the CIP as cut from Dispensado.txt: its padding
+        // is not part of the patient's code, and a blank one names no patient.
+        const QString cip = g.text(r, Cip).trimmed();
         if (!cip.isEmpty())
             s.CurrentCip = cip;
     }

@@ -154,6 +154,8 @@ void TestSaleFiles::leavingQueriesTheLastPatient()
     f.add(QStringLiteral("700020"));
     f.grid().setText(2, Cip, QStringLiteral("BBBB123456789012"));
     f.add(QStringLiteral("700030"));
+    // A CIP field cut blank from Dispensado.txt names no patient.
+    f.grid().setText(3, Cip, QString(16, u' '));
     f.key(Qt::Key_F4);
     f.sales.funcionesVenta(11);
     QCOMPARE(f.state().CurrentCip, QStringLiteral("BBBB123456789012"));
@@ -194,7 +196,8 @@ void TestSaleFiles::dispensedPacksPassIntoTheSale()
     QCOMPARE(f.cell(1, ContributionPerUnit), QStringLiteral("4.00"));
     QCOMPARE(f.cell(1, Amount), QStringLiteral("8.00"));
     QCOMPARE(f.cell(1, Cip), QStringLiteral("BBBB123456789012"));
-    QCOMPARE(f.cell(1, Patient), QStringLiteral("GARCIA LOPEZ MARIA"));
+    // Document, CIP and name as cut from their fixed fields, padding and all.
+    QCOMPARE(f.cell(1, Patient), QStringLiteral("GARCIA LOPEZ MARIA").leftJustified(40, u' '));
     QCOMPARE(f.cell(1, PrescriptionData), QStringLiteral("M0000000001CCI1       SCS1       "));
     QCOMPARE(f.cell(1, Document), QStringLiteral("FD00000001"));
 
@@ -213,7 +216,7 @@ void TestSaleFiles::dispensedPacksPassIntoTheSale()
     QCOMPARE(f.ui.masInfoCalls.at(0).mode, 37);
     QCOMPARE(f.ui.masInfoRows.at(0), 4);
     QCOMPARE(f.cell(4, PrescriptionType), QString());
-    QCOMPARE(f.cell(4, Document), QStringLiteral("FD00000003"));
+    QCOMPARE(f.cell(4, Document), QStringLiteral("F-0003    "));
     QCOMPARE(f.grid().row(), 4);
     QCOMPARE(f.state().RememberedRow, 4);
 
