@@ -8,6 +8,7 @@
 #include "shell/StationLogic.h"
 #include "shell/StationProcedures.h"
 #include "shell/Ui.h"
+#include "shell/WaitingPack.h"
 
 namespace {
 
@@ -50,11 +51,6 @@ KeyHandler::KeyHandler(StationLogic &station, PrescriptionViews &views, ProductN
 StationState &KeyHandler::state()
 {
     return m_station.state();
-}
-
-QString KeyHandler::twoDigitCount(int count)
-{
-    return QString::number(count + 100).right(2);
 }
 
 void KeyHandler::showEntry()
@@ -327,8 +323,9 @@ bool KeyHandler::notPrescribed(const QString &code)
     int count = 1;
     QList<int> sameCode;
     for (int i = waiting.count() - 1; i >= 0; --i) {
-        if (waiting.item(i).left(6) == code) {
-            count += basicInt(waiting.item(i).mid(7, 2));
+        const WaitingPack pack = WaitingPack::fromItem(waiting.item(i));
+        if (pack.code == code) {
+            count += pack.count;
             sameCode.append(i);
         }
     }
@@ -342,7 +339,7 @@ bool KeyHandler::notPrescribed(const QString &code)
     }
     for (int i : std::as_const(sameCode))
         waiting.removeItem(i);
-    waiting.addItem(code + u' ' + twoDigitCount(count) + u' ' + description);
+    waiting.addItem(WaitingPack { code, count, description }.item());
     s.EntryBuffer.clear();
     return true;
 }

@@ -3,6 +3,7 @@
 #include "core/BasicNumber.h"
 #include "shell/StationLogic.h"
 #include "shell/Ui.h"
+#include "shell/WaitingPack.h"
 
 Substitution::Substitution(StationLogic &station)
     : m_station(station)
@@ -57,13 +58,13 @@ void Substitution::Command3Click()
     }
 
     const QString prescription = prescriptions.selectedText();
-    const QString waiting = waitingList.selectedText();
+    const WaitingPack waiting = WaitingPack::fromItem(waitingList.selectedText());
     const QString prescribedCode = prescription.left(6);
-    const QString substituteCode = waiting.left(6);
-    const QString substituteDescription = waiting.mid(10);
+    const QString &substituteCode = waiting.code;
+    const QString &substituteDescription = waiting.description;
     const QString reasonLabel = reasons.selectedText();
     const QString reasonCode = s.List4[0].item(reasons.listIndex());
-    int remaining = basicInt(waiting.mid(7, 2));
+    int remaining = waiting.count;
     const int waitingPacks = remaining;
 
     const int remembered = s.RememberedRow;

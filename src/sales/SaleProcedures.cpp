@@ -25,7 +25,6 @@ namespace {
 
 using namespace SaleLine;
 
-const QString kVenta = QStringLiteral("VENTA");
 const QString kDesde = QStringLiteral("Desde");
 const QString kTotales = QStringLiteral("Totales");
 
@@ -400,7 +399,7 @@ void SaleProcedures::changePrice()
 bool SaleProcedures::saleKey(int key, const QString &text)
 {
     StationState &s = state();
-    if (s.SaleMode != kVenta)
+    if (s.SaleMode != StationState::kVenta)
         return false;
     GridTable &g = s.Grid1;
     const int last = lastRow();

@@ -54,7 +54,9 @@ public:
     int DialogMode = 0;
     DialogReply DialogAnswer;
     int StationMode = 0;
+    // kVenta while the counter sale is on, empty on the e-prescription face.
     QString SaleMode;
+    static inline const QString kVenta = QStringLiteral("VENTA");
     // (table kind, row, column): code in column 0, its text in column 1.
     std::array<std::array<std::array<QString, 2>, 10>, 10> ReasonCodes;
     std::array<std::array<QString, 10>, 10> ReasonLabels;
@@ -87,13 +89,13 @@ public:
     int RememberedRow = 0;
 
     // Controls.
-    GridTable Grid1{16};
+    GridTable Grid1 { 16 };
     // Width of Grid1 in twips, as the window last laid it out; the views
     // scale their columns to it.
     int Grid1Width = 9300;
     // The refused lines of the last confirmation or annulment ("&Alertas").
-    GridTable Grid2{16};
-    GridTable grid{2};
+    GridTable Grid2 { 16 };
+    GridTable grid { 2 };
     ListBox List1;
     std::array<ListBox, 3> List2;
     ListBox List3;
