@@ -52,20 +52,20 @@ void StationLogic::create(const QString &commandLine)
     StationState &s = m_state;
     s.CommandLineArg = commandLine;
     makeWorkingFolders();
-    s.control(QStringLiteral("EntDatos")).visible = false;
+    s.control(Control::EntDatos).visible = false;
     s.fillServiceErrorTexts();
-    s.control(QStringLiteral("opciones")).visible = false;
-    s.control(QStringLiteral("stc")).visible = false;
+    s.control(Control::opciones).visible = false;
+    s.control(Control::stc).visible = false;
     for (int b = 1; b <= 9; ++b)
         s.Toolbar1[b].enabled = false;
-    s.control(QStringLiteral("CIPX")).text = u' ' + kCipPrompt;
+    s.control(Control::CIPX).text = u' ' + kCipPrompt;
     if (commandLine.size() == 16) {
         s.CurrentCip = commandLine;
-        s.control(QStringLiteral("CIPX")).text = commandLine;
+        s.control(Control::CIPX).text = commandLine;
     }
     s.fillOperationTitles();
-    s.control(QStringLiteral("Label5(0)")).text.clear();
-    s.control(QStringLiteral("Label5(1)")).text.clear();
+    s.control(Control::Label5_0).text.clear();
+    s.control(Control::Label5_1).text.clear();
     s.fillResultCodes();
     s.fillPatientRegimes();
     s.fillReasonCodes();
@@ -192,7 +192,7 @@ void StationLogic::Timer3Tick()
 
     StationState &s = m_state;
     m_timer3.setInterval(1000);
-    s.control(QStringLiteral("accion")).visible = false;
+    s.control(Control::accion).visible = false;
     if (!s.SaleMode.isEmpty())
         return;
 
@@ -204,7 +204,7 @@ void StationLogic::Timer3Tick()
         m_timer3.stop();
         m_procedures.OpenProductFiles();
         s.StationMode = 1;
-        s.control(QStringLiteral("Frame5")).visible = true;
+        s.control(Control::Frame5).visible = true;
         m_ui.showMainWindow();
         m_handOff.write(u'0');
         s.HandOffFlag = QStringLiteral("0");
@@ -248,18 +248,18 @@ void StationLogic::Timer3Tick()
 void StationLogic::resetPrescriptionWindow()
 {
     StationState &s = m_state;
-    s.control(QStringLiteral("Label5(0)")).text.clear();
-    s.control(QStringLiteral("Label5(1)")).text.clear();
-    s.control(QStringLiteral("SumaT")).visible = false;
+    s.control(Control::Label5_0).text.clear();
+    s.control(Control::Label5_1).text.clear();
+    s.control(Control::SumaT).visible = false;
     s.clearPatientScreen();
-    s.control(QStringLiteral("CIPX")).text = kCipPrompt;
-    s.control(QStringLiteral("espera")).visible = false;
+    s.control(Control::CIPX).text = kCipPrompt;
+    s.control(Control::espera).visible = false;
     s.Grid1.setRows(1);
     s.Grid1.setVisible(false);
     for (int b = 1; b <= 9; ++b)
         s.Toolbar1[b].enabled = false;
     s.Toolbar1[10].visible = false;
-    s.control(QStringLiteral("logo")).visible = false;
+    s.control(Control::logo).visible = false;
     s.CurrentCip.clear();
 }
 
@@ -362,7 +362,7 @@ void StationLogic::acc(int index)
         if (s.StationMode == 1) {
             m_handOff.write(u'2');
             s.CurrentCip.clear();
-            s.control(QStringLiteral("CIPX")).text.clear();
+            s.control(Control::CIPX).text.clear();
             s.clearPatientScreen();
             m_timer3.start();
             s.SSTab1 = 0;
@@ -405,7 +405,7 @@ void StationLogic::enterSales()
 {
     StationState &s = m_state;
     s.SaleMode = StationState::kVenta;
-    QString &cipx = s.control(QStringLiteral("CIPX")).text;
+    QString &cipx = s.control(Control::CIPX).text;
     if (s.StationMode == 2)
         cipx = QStringLiteral(
             "Servidor de QualdoVisual. Las operaciones pasarán a QualdoVisual al entrar a 'Dispensación'");
@@ -435,7 +435,7 @@ void StationLogic::consultation(int index)
             m_procedures.Option9();
     };
 
-    if (!s.control(QStringLiteral("veo")).text.contains(onScreen)) {
+    if (!s.control(Control::veo).text.contains(onScreen)) {
         const QString today = Clock::shortDateText();
         int d = basicInt(today.left(2));
         int m = basicInt(today.mid(3, 2)) - 1;
@@ -574,7 +574,7 @@ QString StationLogic::makerUrl() const
 
 void StationLogic::Command1Click()
 {
-    m_state.control(QStringLiteral("Frame1")).visible = false;
+    m_state.control(Control::Frame1).visible = false;
     m_procedures.Option2();
     m_procedures.Option11();
     refresh();

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "Control.h"
 #include "GridTable.h"
 #include "ListBox.h"
 
-#include <QHash>
 #include <QString>
 
 #include <array>
@@ -25,7 +25,7 @@ struct ToolButtonState
     bool enabled = true;
 };
 
-// Text, visibility and enabled state of a named label, frame, menu or button.
+// Text, visibility and enabled state of a label, frame, menu or button.
 struct ControlState
 {
     QString text;
@@ -106,9 +106,9 @@ public:
     bool iconIsRel = false;
     int SSTab1 = 0;
 
-    // Labels, frames, menus and other controls by their object name.
-    ControlState &control(const QString &name) { return m_controls[name]; }
-    const QHash<QString, ControlState> &controls() const { return m_controls; }
+    // Labels, frames, menus and other controls of the main window.
+    ControlState &control(Control c) { return m_controls[size_t(c)]; }
+    const ControlState &control(Control c) const { return m_controls[size_t(c)]; }
 
     // Fills the code tables of the health service and the station.
     void fillServiceErrorTexts();
@@ -124,8 +124,8 @@ public:
     void clearPatientScreen();
     // A short line on the main window ("Aviso") that says what a key did
     // not do and what to do instead; the next key clears it.
-    void hint(const QString &text) { control(QStringLiteral("Aviso")).text = text; }
+    void hint(const QString &text) { control(Control::Aviso).text = text; }
 
 private:
-    QHash<QString, ControlState> m_controls;
+    std::array<ControlState, kControlCount> m_controls;
 };

@@ -73,7 +73,7 @@ void TestSaleFiles::savedSaleRoundTrip()
             QCOMPARE(f.grid().foreColor(r, c), expected);
         }
     }
-    QCOMPARE(f.state().control(QStringLiteral("Desde")).text, QStringLiteral("3"));
+    QCOMPARE(f.state().control(Control::Desde).text, QStringLiteral("3"));
     QCOMPARE(f.grid().row(), 3);
     QCOMPARE(f.state().RememberedRow, 3);
     // VenTmp is read, not emptied, on the way in.
@@ -92,8 +92,7 @@ void TestSaleFiles::leavingWithAnEmptyGridWritesAnEmptyVenTmp()
     QVERIFY(f.exists(kVenTmp));
     QCOMPARE(f.file(kVenTmp), QByteArray());
     QCOMPARE(f.state().caption, QStringLiteral("Receta electrónica SESCAM Castilla-La Mancha"));
-    QCOMPARE(
-        f.state().control(QStringLiteral("CIPX")).text, QStringLiteral(" Teclee un CIP o lea la Tarjeta Sanitaria"));
+    QCOMPARE(f.state().control(Control::CIPX).text, QStringLiteral(" Teclee un CIP o lea la Tarjeta Sanitaria"));
     const auto &t = f.state().Toolbar1;
     for (int b = 11; b <= 26; ++b)
         QVERIFY(!t[b].visible);
@@ -101,8 +100,8 @@ void TestSaleFiles::leavingWithAnEmptyGridWritesAnEmptyVenTmp()
         QVERIFY(t[b].visible);
     for (int b = 1; b <= 9; ++b)
         QVERIFY(!t[b].enabled);
-    QVERIFY(!f.state().control(QStringLiteral("SumaT")).visible);
-    QVERIFY(f.state().control(QStringLiteral("Frame5")).visible);
+    QVERIFY(!f.state().control(Control::SumaT).visible);
+    QVERIFY(f.state().control(Control::Frame5).visible);
     QVERIFY(f.router.calls.isEmpty());
 }
 
@@ -159,7 +158,7 @@ void TestSaleFiles::leavingQueriesTheLastPatient()
     f.key(Qt::Key_F4);
     f.sales.funcionesVenta(11);
     QCOMPARE(f.state().CurrentCip, QStringLiteral("BBBB123456789012"));
-    QCOMPARE(f.state().control(QStringLiteral("CIPX")).text, QStringLiteral("BBBB123456789012"));
+    QCOMPARE(f.state().control(Control::CIPX).text, QStringLiteral("BBBB123456789012"));
     QVERIFY(f.state().Toolbar1[1].enabled);
     QCOMPARE(f.router.calls, QStringList { QStringLiteral("Option1") });
     QCOMPARE(f.state().caption, QStringLiteral("Receta electrónica SESCAM Castilla-La Mancha"));
@@ -338,7 +337,7 @@ void TestSaleFiles::chargingWritesTicketsAndVenDido()
     f.ui.cobrarAnswers.enqueue({ QStringLiteral("12.50"), QString() });
     f.key(Qt::Key_F10);
     QCOMPARE(f.ui.cobrarTotals, QStringList { QStringLiteral("12.50") });
-    QCOMPARE(f.state().control(QStringLiteral("Totales")).text, QStringLiteral("12.50"));
+    QCOMPARE(f.state().control(Control::Totales).text, QStringLiteral("12.50"));
     QCOMPARE(f.state().DialogAnswer.first, QStringLiteral("12.50"));
     QVERIFY(f.exists(kTicketFile));
     QCOMPARE(f.lines(), 0);
@@ -396,7 +395,7 @@ void TestSaleFiles::chargingWithoutLinesDoesNothing()
     f.key(Qt::Key_F10);
     QVERIFY(f.ui.cobrarTotals.isEmpty());
     QVERIFY(!f.exists(kVenDido));
-    QCOMPARE(f.state().control(QStringLiteral("Aviso")).text,
+    QCOMPARE(f.state().control(Control::Aviso).text,
         QStringLiteral("No hay nada que cobrar: pase el código de un producto"));
 }
 

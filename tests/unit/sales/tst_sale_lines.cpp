@@ -60,7 +60,7 @@ void TestSaleLines::gridIsLaidOutForSales()
     QCOMPARE(f.grid().columnWidth(Description), 2400);
     QCOMPARE(f.grid().columnWidth(Document), 2);
     QVERIFY(f.grid().visible());
-    QVERIFY(f.state().control(QStringLiteral("SumaT")).visible);
+    QVERIFY(f.state().control(Control::SumaT).visible);
 
     // A wider grid stretches the wide columns, not the code, units or CIP.
     GridTable wide(16);
@@ -132,7 +132,7 @@ void TestSaleLines::venderFillsTheLine()
     SaleFixture f;
     f.start();
     f.state().EntryBuffer = code;
-    f.state().control(QStringLiteral("EntDatos")).visible = true;
+    f.state().control(Control::EntDatos).visible = true;
     f.add(code);
     QCOMPARE(f.lines(), 1);
     QCOMPARE(f.grid().row(), 1);
@@ -149,10 +149,10 @@ void TestSaleLines::venderFillsTheLine()
     for (int c = Code; c <= Mark; ++c)
         QCOMPARE(f.grid().foreColor(1, c), color);
     QCOMPARE(f.grid().foreColor(1, Cip), kDefaultColor);
-    QCOMPARE(f.state().control(QStringLiteral("Label10(2)")).text, label2);
-    QCOMPARE(f.state().control(QStringLiteral("Label10(3)")).text, label3);
+    QCOMPARE(f.state().control(Control::Label10_2).text, label2);
+    QCOMPARE(f.state().control(Control::Label10_3).text, label3);
     QCOMPARE(f.state().EntryBuffer, QString());
-    QVERIFY(!f.state().control(QStringLiteral("EntDatos")).visible);
+    QVERIFY(!f.state().control(Control::EntDatos).visible);
     QVERIFY(f.ui.masInfoCalls.isEmpty());
 }
 
@@ -208,10 +208,10 @@ void TestSaleLines::venderAddsNothing()
     // With lines in the grid, nothing changes at all.
     f.add(QStringLiteral("700010"));
     f.key(Qt::Key_F2);
-    f.state().control(QStringLiteral("Desde")).text = QStringLiteral("1");
+    f.state().control(Control::Desde).text = QStringLiteral("1");
     QVERIFY(!f.router.VENDER(code));
     QCOMPARE(f.lines(), 1);
-    QCOMPARE(f.state().control(QStringLiteral("Desde")).text, QStringLiteral("1"));
+    QCOMPARE(f.state().control(Control::Desde).text, QStringLiteral("1"));
     QVERIFY(t[20].visible && t[20].enabled);
 }
 
@@ -624,13 +624,13 @@ void TestSaleLines::openBlockAndRetyping()
     f.add(QStringLiteral("700010"));
     f.add(QStringLiteral("700020"));
     f.key(Qt::Key_F2);
-    QCOMPARE(f.state().control(QStringLiteral("Desde")).text, QStringLiteral("1"));
+    QCOMPARE(f.state().control(Control::Desde).text, QStringLiteral("1"));
     QCOMPARE(f.cell(1, PrescriptionType), QStringLiteral("F2-Activ"));
     QCOMPARE(f.cell(2, PrescriptionType), QStringLiteral("F2-Activ"));
 
     // A second type with no line added in between retypes the same block.
     f.key(Qt::Key_F4);
-    QCOMPARE(f.state().control(QStringLiteral("Desde")).text, QStringLiteral("1"));
+    QCOMPARE(f.state().control(Control::Desde).text, QStringLiteral("1"));
     QCOMPARE(f.cell(1, PrescriptionType), QStringLiteral("F4-Pens"));
     QCOMPARE(f.cell(1, ContributionPerUnit), QStringLiteral("0.00"));
     QCOMPARE(f.cell(2, PrescriptionType), QStringLiteral("F4-Pens"));
@@ -639,7 +639,7 @@ void TestSaleLines::openBlockAndRetyping()
     f.add(QStringLiteral("700010"));
     f.add(QStringLiteral("700010"));
     f.key(Qt::Key_F1);
-    QCOMPARE(f.state().control(QStringLiteral("Desde")).text, QStringLiteral("3"));
+    QCOMPARE(f.state().control(Control::Desde).text, QStringLiteral("3"));
     QCOMPARE(f.cell(2, PrescriptionType), QStringLiteral("F4-Pens"));
     QCOMPARE(f.cell(3, PrescriptionType), QStringLiteral("F1-Libre"));
     QCOMPARE(f.cell(4, PrescriptionType), QStringLiteral("F1-Libre"));
@@ -648,9 +648,9 @@ void TestSaleLines::openBlockAndRetyping()
     QCOMPARE(f.state().RememberedRow, 4);
 
     // Retyping after Desde was lost: it starts again from the first line.
-    f.state().control(QStringLiteral("Desde")).text.clear();
+    f.state().control(Control::Desde).text.clear();
     f.key(Qt::Key_F1);
-    QCOMPARE(f.state().control(QStringLiteral("Desde")).text, QStringLiteral("1"));
+    QCOMPARE(f.state().control(Control::Desde).text, QStringLiteral("1"));
     QCOMPARE(f.cell(1, PrescriptionType), QStringLiteral("F1-Libre"));
 }
 
@@ -661,7 +661,7 @@ void TestSaleLines::typeWithoutLinesDoesNothing()
     for (int function = 1; function <= 5; ++function)
         f.sales.funcionesVenta(function);
     QCOMPARE(f.lines(), 0);
-    QCOMPARE(f.state().control(QStringLiteral("Desde")).text, QString());
+    QCOMPARE(f.state().control(Control::Desde).text, QString());
     QVERIFY(f.ui.masInfoCalls.isEmpty());
 }
 
@@ -829,28 +829,28 @@ void TestSaleLines::escapeLowersDesde()
     f.add(QStringLiteral("700020"));
     f.add(QStringLiteral("700030"));
     f.key(Qt::Key_F4);
-    QCOMPARE(f.state().control(QStringLiteral("Desde")).text, QStringLiteral("2"));
+    QCOMPARE(f.state().control(Control::Desde).text, QStringLiteral("2"));
     f.grid().setRow(1);
 
     QVERIFY(f.router.saleKey(Qt::Key_Escape, QString()));
     QCOMPARE(f.lines(), 2);
     QCOMPARE(f.cell(2, Code), QStringLiteral("700020"));
     QCOMPARE(f.grid().row(), 2);
-    QCOMPARE(f.state().control(QStringLiteral("Desde")).text, QStringLiteral("2"));
+    QCOMPARE(f.state().control(Control::Desde).text, QStringLiteral("2"));
 
     QVERIFY(f.router.saleKey(Qt::Key_Escape, QString()));
     QCOMPARE(f.lines(), 1);
-    QCOMPARE(f.state().control(QStringLiteral("Desde")).text, QStringLiteral("1"));
+    QCOMPARE(f.state().control(Control::Desde).text, QStringLiteral("1"));
     QVERIFY(f.router.saleKey(Qt::Key_Escape, QString()));
     QCOMPARE(f.lines(), 0);
     QCOMPARE(f.grid().row(), 0);
-    QCOMPARE(f.state().control(QStringLiteral("Desde")).text, QStringLiteral("0"));
+    QCOMPARE(f.state().control(Control::Desde).text, QStringLiteral("0"));
     QVERIFY(!f.router.saleKey(Qt::Key_Escape, QString()));
 
     // The next type starts from the first line again.
     f.add(QStringLiteral("700010"));
     f.key(Qt::Key_F1);
-    QCOMPARE(f.state().control(QStringLiteral("Desde")).text, QStringLiteral("1"));
+    QCOMPARE(f.state().control(Control::Desde).text, QStringLiteral("1"));
 }
 
 void TestSaleLines::disabledFunctionIsRefused_data()
