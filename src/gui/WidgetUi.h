@@ -20,7 +20,8 @@ public:
     // The product data that the own-prices window edits.
     void setCatalogue(Catalogue *catalogue) { m_catalogue = catalogue; }
 
-    void ReAlerta(const QString &alerta, const QString &titulo, const QString &sustituye, const QString &mensaje) override;
+    void ReAlerta(
+        const QString &alerta, const QString &titulo, const QString &sustituye, const QString &mensaje) override;
     DialogReply ReMasInfo(int dialogMode, const QString &heading, const QString &text) override;
     DialogReply ReMedico(const QString &cn, const QString &nombre) override;
     void ReConecta(bool show) override;
@@ -38,6 +39,7 @@ public:
     DialogReply ReBuscar(const QString &texto, const QStringList &entries) override;
     void loadingNotice(const QString &title, int percent) override;
     DialogReply ReCobrar(const QString &importe) override;
+    void ReCatalogo(CatalogueBrowser &browser) override;
     void ReTickets(bool ordersOnly) override;
     void ReExportar() override;
     void ReMiCatalogo() override;

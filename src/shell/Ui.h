@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+class CatalogueBrowser;
+
 // Everything that waits for the user or shows a window. The station's logic
 // talks to the user only through here: the real implementation opens the
 // modal Qt windows, tests use a scripted fake.
@@ -14,7 +16,9 @@ public:
     virtual ~Ui() = default;
 
     // The message window: heading, main line, second text, third text.
-    virtual void ReAlerta(const QString &alerta, const QString &titulo, const QString &sustituye, const QString &mensaje) = 0;
+    virtual void ReAlerta(
+        const QString &alerta, const QString &titulo, const QString &sustituye, const QString &mensaje)
+        = 0;
 
     // The line entry dialog in the given mode; returns what it asked.
     virtual DialogReply ReMasInfo(int dialogMode, const QString &heading, const QString &text) = 0;
@@ -68,8 +72,11 @@ public:
         Q_UNUSED(percent);
     }
 
+    // The catalogue browser's window, modal, over the browser given.
+    virtual void ReCatalogo(CatalogueBrowser &browser) { Q_UNUSED(browser); }
+
     // The own-prices window, modal; it saves cargos.txt.
-    virtual void ReMiCatalogo() {}
+    virtual void ReMiCatalogo() { }
 
     // The charging window for a sale of the total given (two decimals): the
     // amount put into the till and the client who owes the rest; both empty
@@ -85,7 +92,7 @@ public:
     virtual void ReTickets(bool ordersOnly) { Q_UNUSED(ordersOnly); }
 
     // The export of the charged sales to a drive; modal.
-    virtual void ReExportar() {}
+    virtual void ReExportar() { }
     // The user manual, modal.
     virtual void ReManual() { }
 };

@@ -7,6 +7,7 @@
 #include "core/SafeFile.h"
 #include "sales/SaleLine.h"
 #include "sales/SaleProcedures.h"
+#include "station/ProcedureRouter.h"
 #include "StationFixture.h"
 
 #include <QDir>
@@ -27,26 +28,6 @@ public:
         return FakeUi::ReMasInfo(dialogMode, heading, text);
     }
     void answer(const QString &first) { masInfoAnswers.enqueue(DialogReply { first, QString() }); }
-};
-
-// The station's numbered procedures as the counter sale and the product
-// files bring them; the e-prescription query only notes that it ran.
-class SaleRouter : public StationProcedures
-{
-public:
-    SaleProcedures *sales = nullptr;
-    Catalogue *catalogue = nullptr;
-    StationState *state = nullptr;
-    QStringList calls;
-
-    void Option1() override { calls.append(QStringLiteral("Option1")); }
-    void recoverInterruptedWork() override { sales->recoverInterruptedWork(); }
-    void Option20() override { sales->Option20(); }
-    void Option21() override { sales->Option21(); }
-    void funcionesVenta(int function) override { sales->funcionesVenta(function); }
-    bool VENDER(const QString &code) override { return sales->VENDER(code); }
-    bool saleKey(int key, const QString &text) override { return sales->saleKey(key, text); }
-    void OpenProductFiles() override { catalogue->OpenProductFiles(state->StationMode); }
 };
 
 namespace SaleProducts {
@@ -111,28 +92,26 @@ inline ProductSet sample()
 
 } // namespace SaleProducts
 
-// A station in counter-sale mode over product files in a temporary home.
+// A station in counter-sale mode over product files in a temporary home,
+// wired as the main window wires it: keys go through the real key handler.
 struct SaleFixture
 {
     TempHome home;
     SaleUi ui;
-    SaleRouter router;
+    ProcedureRouter router;
     MemorySecretStore secrets;
     FakePrinters printers;
     StationLogic logic;
-    Catalogue catalogue;
-    SaleProcedures sales;
+    Catalogue &catalogue;
+    SaleProcedures &sales;
 
     // A new home, or the home a crashed station left (a restart).
     explicit SaleFixture(const QString &existingHome = QString())
         : home(existingHome.isEmpty() ? TempHome() : TempHome(existingHome))
         , logic(home.paths(), ui, router, secrets, printers)
-        , catalogue(home.paths())
-        , sales(logic, catalogue)
+        , catalogue((router.attach(logic), router.catalogue()))
+        , sales(router.sales())
     {
-        router.sales = &sales;
-        router.catalogue = &catalogue;
-        router.state = &logic.state();
         ui.state = &logic.state();
         Clock::setFixed(QDateTime(QDate(2026, 3, 15), QTime(10, 30, 5)));
     }
@@ -152,9 +131,22 @@ struct SaleFixture
         state().StationMode = stationMode;
         logic.acc(7);
     }
-    // Types a code and applies a sale function through the dispatcher's keys.
-    void add(const QString &code) { QVERIFY2(router.VENDER(code), qPrintable(code)); }
-    void key(int qtKey) { logic.keyDown(qtKey, QString()); }
+    // Types a code and Enter, as the pharmacist or the scanner does; the
+    // line must be added.
+    void add(const QString &code)
+    {
+        const int before = lines();
+        type(code);
+        key(Qt::Key_Return, QStringLiteral("\r"));
+        QVERIFY2(lines() == before + 1, qPrintable(code));
+    }
+    // Characters typed on the main window, one key each.
+    void type(const QString &text)
+    {
+        for (const QChar c : text)
+            logic.keyDown(c.isDigit() ? Qt::Key_0 + c.digitValue() : int(c.unicode()), QString(c));
+    }
+    void key(int qtKey, const QString &text = QString()) { logic.keyDown(qtKey, text); }
 
     // Files of the station home by their Windows-style names ("\\datos\\VenTmp"),
     // found without regard to case as the station finds them.

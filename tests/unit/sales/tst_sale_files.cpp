@@ -86,7 +86,8 @@ void TestSaleFiles::leavingWithAnEmptyGridWritesAnEmptyVenTmp()
     f.start();
     f.put(kVenTmp, QByteArray());
     f.add(QStringLiteral("700010"));
-    QVERIFY(f.router.saleKey(Qt::Key_Escape, QString()));
+    f.key(Qt::Key_Escape);
+    QCOMPARE(f.lines(), 0);
     f.key(Qt::Key_F11);
     QVERIFY(f.state().SaleMode.isEmpty());
     QVERIFY(f.exists(kVenTmp));
@@ -102,7 +103,8 @@ void TestSaleFiles::leavingWithAnEmptyGridWritesAnEmptyVenTmp()
         QVERIFY(!t[b].enabled);
     QVERIFY(!f.state().control(Control::SumaT).visible);
     QVERIFY(f.state().control(Control::Frame5).visible);
-    QVERIFY(f.router.calls.isEmpty());
+    // Without a patient no pending query is asked.
+    QVERIFY(f.state().RequestXml.isEmpty());
 }
 
 void TestSaleFiles::missingTypeOnTheLastLineOnly_data()
@@ -158,9 +160,9 @@ void TestSaleFiles::leavingQueriesTheLastPatient()
     f.key(Qt::Key_F4);
     f.sales.funcionesVenta(11);
     QCOMPARE(f.state().CurrentCip, QStringLiteral("BBBB123456789012"));
-    QCOMPARE(f.state().control(Control::CIPX).text, QStringLiteral("BBBB123456789012"));
-    QVERIFY(f.state().Toolbar1[1].enabled);
-    QCOMPARE(f.router.calls, QStringList { QStringLiteral("Option1") });
+    // Button 1 is enabled and F1 asks for the patient's pending
+    // dispensations (a disabled button would refuse it before any request).
+    QVERIFY(f.state().RequestXml.contains(QStringLiteral("<RECAS_CIPPaciente>BBBB123456789012<")));
     QCOMPARE(f.state().caption, QStringLiteral("Receta electrónica SESCAM Castilla-La Mancha"));
 }
 
@@ -391,7 +393,8 @@ void TestSaleFiles::chargingWithoutLinesDoesNothing()
     f.start();
     f.add(QStringLiteral("700010"));
     f.key(Qt::Key_F1);
-    QVERIFY(f.router.saleKey(Qt::Key_Escape, QString()));
+    f.key(Qt::Key_Escape);
+    QCOMPARE(f.lines(), 0);
     f.key(Qt::Key_F10);
     QVERIFY(f.ui.cobrarTotals.isEmpty());
     QVERIFY(!f.exists(kVenDido));

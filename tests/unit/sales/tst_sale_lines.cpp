@@ -131,8 +131,6 @@ void TestSaleLines::venderFillsTheLine()
 
     SaleFixture f;
     f.start();
-    f.state().EntryBuffer = code;
-    f.state().control(Control::EntDatos).visible = true;
     f.add(code);
     QCOMPARE(f.lines(), 1);
     QCOMPARE(f.grid().row(), 1);
@@ -794,30 +792,35 @@ void TestSaleLines::saleKeys()
 {
     SaleFixture f;
     f.start();
-    // No line yet: the keys are typed, not sale keys.
-    QVERIFY(!f.router.saleKey(Qt::Key_Plus, QStringLiteral("+")));
-    QVERIFY(!f.router.saleKey(Qt::Key_Escape, QString()));
+    // No line yet: the keys are typed into the entry, not sale keys.
+    f.type(QStringLiteral("+"));
+    QCOMPARE(f.state().EntryBuffer, QStringLiteral("+"));
+    f.key(Qt::Key_Escape);
+    QCOMPARE(f.state().EntryBuffer, QString());
+    QCOMPARE(f.lines(), 0);
 
     f.add(QStringLiteral("700010"));
     f.key(Qt::Key_F2);
-    QVERIFY(f.router.saleKey(Qt::Key_Plus, QStringLiteral("+")));
+    f.type(QStringLiteral("+"));
+    QCOMPARE(f.state().EntryBuffer, QString());
     QCOMPARE(f.cell(1, Units), QStringLiteral("2"));
     QCOMPARE(f.cell(1, Amount), QStringLiteral("8.00"));
-    QVERIFY(f.router.saleKey(Qt::Key_Minus, QStringLiteral("-")));
-    QVERIFY(f.router.saleKey(Qt::Key_Minus, QStringLiteral("-")));
-    QVERIFY(f.router.saleKey(Qt::Key_Minus, QStringLiteral("-")));
+    f.type(QStringLiteral("---"));
+    QCOMPARE(f.state().EntryBuffer, QString());
     QCOMPARE(f.cell(1, Units), QStringLiteral("-1"));
     QCOMPARE(f.cell(1, Amount), QStringLiteral("-4.00"));
 
     // A line without contribution keeps its (empty) amount.
     f.add(QStringLiteral("700020"));
-    QVERIFY(f.router.saleKey(Qt::Key_Plus, QStringLiteral("+")));
+    f.type(QStringLiteral("+"));
     QCOMPARE(f.cell(2, Units), QStringLiteral("2"));
     QCOMPARE(f.cell(2, Amount), QString());
 
     // Outside the sale the keys are not sale keys.
     f.state().SaleMode.clear();
-    QVERIFY(!f.router.saleKey(Qt::Key_Plus, QStringLiteral("+")));
+    f.type(QStringLiteral("+"));
+    QCOMPARE(f.cell(2, Units), QStringLiteral("2"));
+    QCOMPARE(f.state().EntryBuffer, QStringLiteral("+"));
 }
 
 void TestSaleLines::escapeLowersDesde()
@@ -832,20 +835,23 @@ void TestSaleLines::escapeLowersDesde()
     QCOMPARE(f.state().control(Control::Desde).text, QStringLiteral("2"));
     f.grid().setRow(1);
 
-    QVERIFY(f.router.saleKey(Qt::Key_Escape, QString()));
+    f.key(Qt::Key_Escape);
     QCOMPARE(f.lines(), 2);
     QCOMPARE(f.cell(2, Code), QStringLiteral("700020"));
     QCOMPARE(f.grid().row(), 2);
     QCOMPARE(f.state().control(Control::Desde).text, QStringLiteral("2"));
 
-    QVERIFY(f.router.saleKey(Qt::Key_Escape, QString()));
+    f.key(Qt::Key_Escape);
     QCOMPARE(f.lines(), 1);
     QCOMPARE(f.state().control(Control::Desde).text, QStringLiteral("1"));
-    QVERIFY(f.router.saleKey(Qt::Key_Escape, QString()));
+    f.key(Qt::Key_Escape);
     QCOMPARE(f.lines(), 0);
     QCOMPARE(f.grid().row(), 0);
     QCOMPARE(f.state().control(Control::Desde).text, QStringLiteral("0"));
-    QVERIFY(!f.router.saleKey(Qt::Key_Escape, QString()));
+    // No line left to take away.
+    f.key(Qt::Key_Escape);
+    QCOMPARE(f.lines(), 0);
+    QCOMPARE(f.state().control(Control::Desde).text, QStringLiteral("0"));
 
     // The next type starts from the first line again.
     f.add(QStringLiteral("700010"));
