@@ -42,6 +42,18 @@ inline Product make(const QString &code, const QString &name, const QString &pvp
     return p;
 }
 
+// A product with a reference price and the two prices of its extended
+// record: R4 (first) and R2 (second).
+inline Product referenced(
+    const QString &code, const QString &name, const QString &pvp, const QString &referencePrice, float r4, float r2)
+{
+    Product p = make(code, name, pvp);
+    p.referencePrice = referencePrice;
+    p.first = r4;
+    p.second = r2;
+    return p;
+}
+
 // Products of the management program's files, one per five-digit prefix so
 // that each slot record is the product's own extended record.
 inline ProductSet sample()
@@ -61,11 +73,8 @@ inline ProductSet sample()
     Product strips = make(QStringLiteral("700050"), QStringLiteral("TIRAS SIN APORTACION"), QStringLiteral("19.80"));
     strips.visaWithoutContribution = QStringLiteral("0");
     add(strips);
-    Product above = make(QStringLiteral("700060"), QStringLiteral("SOBRE REFERENCIA"), QStringLiteral("22.90"));
-    above.referencePrice = QStringLiteral("    14.50");
-    above.first = 14.5f;
-    above.second = 16.8f;
-    add(above);
+    add(referenced(QStringLiteral("700060"), QStringLiteral("SOBRE REFERENCIA"), QStringLiteral("22.90"),
+        QStringLiteral("    14.50"), 14.5f, 16.8f));
     add(make(QStringLiteral("700070"), QStringLiteral("GENERICO G* EFG"), QStringLiteral("5.00")));
     add(make(QStringLiteral("700080"), QStringLiteral("DEVOLUCION G*P"), QStringLiteral("3.00")));
     add(make(QStringLiteral("700090"), QStringLiteral("SIN PRECIO"), QStringLiteral("0.00")));
@@ -74,16 +83,10 @@ inline ProductSet sample()
     add(lower);
     add(make(QStringLiteral("700110"), QString(), QStringLiteral("1.00")));
     // Every reference field filled and told apart: R4 the lower price, then R2.
-    Product allFieldsR4 = make(QStringLiteral("700130"), QStringLiteral("REFERENCIAS R4"), QStringLiteral("5.00"));
-    allFieldsR4.referencePrice = QStringLiteral("     9.95");
-    allFieldsR4.first = 7.25f;
-    allFieldsR4.second = 8.5f;
-    add(allFieldsR4);
-    Product allFieldsR2 = make(QStringLiteral("700140"), QStringLiteral("REFERENCIAS R2"), QStringLiteral("5.00"));
-    allFieldsR2.referencePrice = QStringLiteral("     9.95");
-    allFieldsR2.first = 8.5f;
-    allFieldsR2.second = 7.25f;
-    add(allFieldsR2);
+    add(referenced(QStringLiteral("700130"), QStringLiteral("REFERENCIAS R4"), QStringLiteral("5.00"),
+        QStringLiteral("     9.95"), 7.25f, 8.5f));
+    add(referenced(QStringLiteral("700140"), QStringLiteral("REFERENCIAS R2"), QStringLiteral("5.00"),
+        QStringLiteral("     9.95"), 8.5f, 7.25f));
     // A slot that names the record of another code.
     add(make(QStringLiteral("700120"), QStringLiteral("OTRO"), QStringLiteral("1.00")));
     put(set.basey, (70012 - 1) * 128 + 7, QStringLiteral(" 70001"));
