@@ -10,12 +10,21 @@
 
 namespace {
 
-// The sales tests' station, with the main window's key handler behind the
-// keys and the name search behind buscarnombre (nothing is chosen from it).
-class BenchRouter : public SaleRouter
+// The counter sale and its product files, with the main window's key
+// handler behind the keys and the name search behind buscarnombre (nothing
+// is chosen from it).
+class BenchRouter : public StationProcedures
 {
 public:
+    SaleProcedures *sales = nullptr;
+    Catalogue *catalogue = nullptr;
+    StationState *state = nullptr;
     DispensingProcedures *dispensing = nullptr;
+    void Option20() override { sales->Option20(); }
+    void funcionesVenta(int function) override { sales->funcionesVenta(function); }
+    bool VENDER(const QString &code) override { return sales->VENDER(code); }
+    bool saleKey(int key, const QString &text) override { return sales->saleKey(key, text); }
+    void OpenProductFiles() override { catalogue->OpenProductFiles(state->StationMode); }
     void keyPress(int key, const QString &text) override { dispensing->keyPress(key, text); }
     QString buscarnombre(const QString &text) override
     {

@@ -88,8 +88,8 @@ QString CatalogueProcedures::buscarnombre(const QString &text)
     const QString wanted = text.toUpper();
     const QStringList entries = m_catalogue.searchByName(wanted, s.StationMode);
     s.EntryBuffer.clear();
-    s.control(QStringLiteral("Label2")).text.clear();
-    s.control(QStringLiteral("EntDatos")).visible = false;
+    s.control(Control::Label2).text.clear();
+    s.control(Control::EntDatos).visible = false;
     // Nothing found: no window, and no answer left over from an earlier one.
     s.DialogAnswer = {};
     if (!entries.isEmpty())

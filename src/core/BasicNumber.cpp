@@ -118,3 +118,8 @@ int basicInt(QStringView text)
         return std::numeric_limits<int>::max();
     return int(value);
 }
+
+QString lastTwoDigits(int n)
+{
+    return QString::number(n + 100).right(2);
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QStringView>
 
 // The numeric value of a text the classic BASIC way: blanks are skipped, an
@@ -18,3 +19,8 @@ bool basicIntInRange(QStringView text);
 // The same reading, giving the digits it accepted as a normalised decimal text
 // ("-12.5", "0", ".5" gives "0.5"), for callers that need the value exactly.
 QString basicNumberText(QStringView text);
+
+// The last two digits of a count or a date part, with a leading zero: 7 gives
+// "07", 112 gives "12". The fixed two-character fields of the station's
+// lists, files and dates are written through here.
+QString lastTwoDigits(int n);

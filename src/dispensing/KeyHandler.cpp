@@ -8,6 +8,7 @@
 #include "shell/StationLogic.h"
 #include "shell/StationProcedures.h"
 #include "shell/Ui.h"
+#include "shell/WaitingPack.h"
 
 namespace {
 
@@ -52,23 +53,17 @@ StationState &KeyHandler::state()
     return m_station.state();
 }
 
-QString KeyHandler::twoDigitCount(int count)
-{
-    return QString::number(count + 100).right(2);
-}
-
 void KeyHandler::showEntry()
 {
     StationState &s = state();
-    s.control(QStringLiteral("Label2")).text = s.EntryBuffer;
-    s.control(QStringLiteral("EntDatos")).visible = !s.EntryBuffer.isEmpty();
+    s.control(Control::Label2).text = s.EntryBuffer;
+    s.control(Control::EntDatos).visible = !s.EntryBuffer.isEmpty();
 }
 
 bool KeyHandler::saleFace()
 {
     StationState &s = state();
-    return !s.SaleMode.isEmpty() || !s.control(QStringLiteral("SSTab1")).visible
-        || !s.control(QStringLiteral("Frame5")).visible;
+    return !s.SaleMode.isEmpty() || !s.control(Control::SSTab1).visible || !s.control(Control::Frame5).visible;
 }
 
 void KeyHandler::keyPress(int key, const QString &text)
@@ -162,10 +157,9 @@ void KeyHandler::decide(bool underscore)
         if (!fromCard)
             s.PatientName.clear();
         m_packs.newVisit();
-        s.control(QStringLiteral("EntDatos")).visible = false;
+        s.control(Control::EntDatos).visible = false;
         s.CurrentCip = entry;
-        s.control(QStringLiteral("CIPX")).text
-            = PatientIdentifier::header(entry, s.PatientName, Clock::shortDateText());
+        s.control(Control::CIPX).text = PatientIdentifier::header(entry, s.PatientName, Clock::shortDateText());
         s.EntryBuffer.clear();
         showEntry();
         // Whatever the service answers, nothing of the previous patient may
@@ -173,15 +167,15 @@ void KeyHandler::decide(bool underscore)
         s.clearPatientScreen();
         s.Grid1.setRows(1);
         s.Grid1.setVisible(false);
-        s.control(QStringLiteral("veo")).text.clear();
-        s.control(QStringLiteral("veo2")).text.clear();
+        s.control(Control::veo).text.clear();
+        s.control(Control::veo2).text.clear();
         s.SSTab1 = 0;
         m_station.procedures().Option1();
         return;
     }
 
     if ((entry.size() == 6 || entry.size() == 13 || elementString) && !saleFace()
-        && s.control(QStringLiteral("veo")).text != kPendingTitle) {
+        && s.control(Control::veo).text != kPendingTitle) {
         m_station.ui().ReAlerta(QStringLiteral("No Admite Medicamentos"),
             QStringLiteral("Sólo puede pasar medicamentos si está viendo las dispensaciones "
                            "pendientes"),
@@ -253,14 +247,14 @@ void KeyHandler::clearSubstitutionSelections()
     s.List2[1].setListIndex(-1);
     s.List2[2].setListIndex(-1);
     // "Sustituir" needs all three selections.
-    s.control(QStringLiteral("Command3")).visible = false;
+    s.control(Control::Command3).visible = false;
 }
 
 bool KeyHandler::match(const QString &code)
 {
     StationState &s = state();
     clearSubstitutionSelections();
-    s.control(QStringLiteral("EntDatos")).visible = false;
+    s.control(Control::EntDatos).visible = false;
     s.SSTab1 = 1;
     if (s.List3.count() <= 1) {
         // Nothing to match against; a code left in the hidden entry would
@@ -327,8 +321,9 @@ bool KeyHandler::notPrescribed(const QString &code)
     int count = 1;
     QList<int> sameCode;
     for (int i = waiting.count() - 1; i >= 0; --i) {
-        if (waiting.item(i).left(6) == code) {
-            count += basicInt(waiting.item(i).mid(7, 2));
+        const WaitingPack pack = WaitingPack::fromItem(waiting.item(i));
+        if (pack.code == code) {
+            count += pack.count;
             sameCode.append(i);
         }
     }
@@ -342,7 +337,7 @@ bool KeyHandler::notPrescribed(const QString &code)
     }
     for (int i : std::as_const(sameCode))
         waiting.removeItem(i);
-    waiting.addItem(code + u' ' + twoDigitCount(count) + u' ' + description);
+    waiting.addItem(WaitingPack { code, count, description }.item());
     s.EntryBuffer.clear();
     return true;
 }
@@ -354,7 +349,7 @@ void KeyHandler::notInDatabase(const QString &code)
         QStringLiteral("CN ") + code + QStringLiteral("\nNo está en sus base de datos"), QString(),
         QStringLiteral("Compruebe su CN\npáselo de nuevo o retirelo"));
     s.EntryBuffer.clear();
-    s.control(QStringLiteral("EntDatos")).visible = false;
+    s.control(Control::EntDatos).visible = false;
 }
 
 void KeyHandler::endOfKey(bool bang)

@@ -28,9 +28,6 @@ public:
 
     void keyPress(int key, const QString &text);
 
-    // The "Sustituir por:" count field: the last two digits of the count.
-    static QString twoDigitCount(int count);
-
     PackReader &packs() { return m_packs; }
 
 private:

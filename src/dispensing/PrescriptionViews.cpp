@@ -34,28 +34,28 @@ void PrescriptionViews::Option11()
     if (s.grid.rows() >= 3 && s.grid.text(2, 0) == kRegimeElement)
         m_patientRegime = s.grid.text(2, 1);
     const int digit = m_patientRegime.isEmpty() ? 0 : basicInt(m_patientRegime.right(1));
-    QString &picture = s.control(QStringLiteral("Image2")).text;
+    QString &picture = s.control(Control::Image2).text;
     picture.clear();
     if (digit == 1 || digit == 2)
         picture = QStringLiteral("Image1(%1)").arg(digit - 1);
-    QString &cipx = s.control(QStringLiteral("CIPX")).text;
+    QString &cipx = s.control(Control::CIPX).text;
     cipx = cipx.toUpper();
-    s.control(QStringLiteral("veo")).text = QStringLiteral("Dispensaciones Pendientes ");
+    s.control(Control::veo).text = QStringLiteral("Dispensaciones Pendientes ");
     Option7();
 }
 
 void PrescriptionViews::Option7()
 {
     StationState &s = state();
-    s.control(QStringLiteral("Label5(0)")).text.clear();
-    s.control(QStringLiteral("Label5(1)")).text.clear();
+    s.control(Control::Label5_0).text.clear();
+    s.control(Control::Label5_1).text.clear();
     for (ListBox &list : s.List2)
         list.clear();
-    s.control(QStringLiteral("Command3")).visible = false;
+    s.control(Control::Command3).visible = false;
 
     s.RememberedRow = 999;
     const AnswerLayout::Result laid = AnswerLayout::fill(s.Grid1, s.grid, m_view, s.OperationNumber == 1);
-    s.control(QStringLiteral("Label5(0)")).text = laid.headers;
+    s.control(Control::Label5_0).text = laid.headers;
     for (const QString &item : laid.prescriptions)
         s.List2[1].addItem(item);
     s.List1.clear();
@@ -65,12 +65,11 @@ void PrescriptionViews::Option7()
     for (const QString &code : laid.codes)
         s.List3.addItem(code);
 
-    s.control(QStringLiteral("Frame4")).visible = false;
     s.Grid1.setVisible(true);
     showTitle();
 
     s.RememberedRow = 0;
-    s.control(QStringLiteral("logo")).visible = true;
+    s.control(Control::logo).visible = true;
     if (s.Grid1.rows() > 1) {
         moveTo(1);
         m_focusRequested = true;
@@ -82,8 +81,8 @@ void PrescriptionViews::showTitle()
     StationState &s = state();
     const int n = s.OperationNumber;
     const bool known = n >= 0 && n < int(s.OperationTitles.size());
-    s.control(QStringLiteral("veo")).text = known ? s.OperationTitles[size_t(n)][0] : QString();
-    QString &dates = s.control(QStringLiteral("veo2")).text;
+    s.control(Control::veo).text = known ? s.OperationTitles[size_t(n)][0] : QString();
+    QString &dates = s.control(Control::veo2).text;
     dates.clear();
     if (known && s.OperationTitles[size_t(n)][1] == u"fechas")
         dates = QStringLiteral("Del ") + s.DateFrom + QStringLiteral(" al ") + s.DateTo;
@@ -166,7 +165,7 @@ void PrescriptionViews::Grid1RowColChange()
         if (s.Grid1.columnWidth(c) > 1)
             values += s.Grid1.text(row, c) + u'\n';
     }
-    s.control(QStringLiteral("Label5(1)")).text = values;
+    s.control(Control::Label5_1).text = values;
     s.Grid1.setCol(0);
     s.RememberedRow = row;
     s.SSTab1 = 0;

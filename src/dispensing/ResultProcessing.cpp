@@ -23,21 +23,20 @@ StationState &ResultProcessing::state()
 void ResultProcessing::fillAlerts()
 {
     StationState &s = state();
-    s.control(QStringLiteral("Label5(0)")).text.clear();
-    s.control(QStringLiteral("Label5(1)")).text.clear();
+    s.control(Control::Label5_0).text.clear();
+    s.control(Control::Label5_1).text.clear();
     for (ListBox &list : s.List2)
         list.clear();
-    s.control(QStringLiteral("Command3")).visible = false;
+    s.control(Control::Command3).visible = false;
     // The pending grid and its code list stay as they are: the refused lines
     // are found on them.
     const AnswerLayout::Result laid = AnswerLayout::fill(s.Grid2, s.grid, m_views.view(), false);
-    s.control(QStringLiteral("Label5(0)")).text = laid.headers;
+    s.control(Control::Label5_0).text = laid.headers;
 
-    s.control(QStringLiteral("Frame4")).visible = false;
     m_views.showTitle();
     s.RememberedRow = 0;
-    s.control(QStringLiteral("logo")).visible = true;
-    QString &incid = s.control(QStringLiteral("Incid")).text;
+    s.control(Control::logo).visible = true;
+    QString &incid = s.control(Control::Incid).text;
     incid = QStringLiteral("SIN INCIDENCIAS");
     if (s.Grid2.rows() > 1) {
         s.Grid2.setRow(1);
@@ -46,7 +45,7 @@ void ResultProcessing::fillAlerts()
                                        : QStringLiteral("DISPENSACIONES RECHAZADAS");
         s.SSTab1 = 2;
     }
-    s.control(QStringLiteral("Incid")).visible = true;
+    s.control(Control::Incid).visible = true;
     s.Grid2.setVisible(true);
 }
 
@@ -188,7 +187,7 @@ void ResultProcessing::moveOn(bool refused)
     if (s.StationMode == 1) {
         m_station.handOff().write(u'2');
         s.CurrentCip.clear();
-        s.control(QStringLiteral("CIPX")).text = QStringLiteral("Teclee un Cip o lea la Tarjeta Sanitaria");
+        s.control(Control::CIPX).text = QStringLiteral("Teclee un Cip o lea la Tarjeta Sanitaria");
         s.Grid1.setVisible(false);
         // The next patient must not find this one's prescriptions in the tabs.
         s.clearPatientScreen();

@@ -3,19 +3,20 @@
 #include "core/BasicNumber.h"
 #include "shell/StationLogic.h"
 #include "shell/Ui.h"
+#include "shell/WaitingPack.h"
 
 Substitution::Substitution(StationLogic &station)
     : m_station(station)
 {
     StationState &s = state();
-    s.control(QStringLiteral("Label6")).text
+    s.control(Control::Label6).text
         = QStringLiteral("Selecione una PRESCRIPCION y su SUSTITUTO. Indique el motivo y pulse en Sustituir");
-    s.control(QStringLiteral("Label4(0)")).text = QStringLiteral(" Preparado");
-    s.control(QStringLiteral("Label4(0)")).visible = false;
-    s.control(QStringLiteral("Label4(1)")).text = QStringLiteral(" Prescripción");
-    s.control(QStringLiteral("Label4(2)")).text = QStringLiteral(" Sustituir por:");
-    s.control(QStringLiteral("Label7")).text = noReasonText();
-    s.control(QStringLiteral("Command3")).visible = false;
+    s.control(Control::Label4_0).text = QStringLiteral(" Preparado");
+    s.control(Control::Label4_0).visible = false;
+    s.control(Control::Label4_1).text = QStringLiteral(" Prescripción");
+    s.control(Control::Label4_2).text = QStringLiteral(" Sustituir por:");
+    s.control(Control::Label7).text = noReasonText();
+    s.control(Control::Command3).visible = false;
 }
 
 StationState &Substitution::state()
@@ -27,7 +28,7 @@ void Substitution::updateCommand3()
 {
     StationState &s = state();
     const bool ready = s.List2[1].listIndex() >= 0 && s.List2[2].listIndex() >= 0 && s.List4[1].listIndex() >= 0;
-    s.control(QStringLiteral("Command3")).visible = ready;
+    s.control(Control::Command3).visible = ready;
 }
 
 void Substitution::List2Click(int index)
@@ -41,7 +42,7 @@ void Substitution::List4Click(int index)
     StationState &s = state();
     const int selected = s.List4[size_t(qBound(0, index, 1))].listIndex();
     if (selected >= 0 && selected < int(s.ReasonCodes[0].size()))
-        s.control(QStringLiteral("Label7")).text = s.ReasonCodes[0][size_t(selected)][1];
+        s.control(Control::Label7).text = s.ReasonCodes[0][size_t(selected)][1];
     updateCommand3();
 }
 
@@ -52,18 +53,18 @@ void Substitution::Command3Click()
     ListBox &waitingList = s.List2[2];
     ListBox &reasons = s.List4[1];
     if (prescriptions.listIndex() < 0 || waitingList.listIndex() < 0 || reasons.listIndex() < 0) {
-        s.control(QStringLiteral("Command3")).visible = false;
+        s.control(Control::Command3).visible = false;
         return;
     }
 
     const QString prescription = prescriptions.selectedText();
-    const QString waiting = waitingList.selectedText();
+    const WaitingPack waiting = WaitingPack::fromItem(waitingList.selectedText());
     const QString prescribedCode = prescription.left(6);
-    const QString substituteCode = waiting.left(6);
-    const QString substituteDescription = waiting.mid(10);
+    const QString &substituteCode = waiting.code;
+    const QString &substituteDescription = waiting.description;
     const QString reasonLabel = reasons.selectedText();
     const QString reasonCode = s.List4[0].item(reasons.listIndex());
-    int remaining = basicInt(waiting.mid(7, 2));
+    int remaining = waiting.count;
     const int waitingPacks = remaining;
 
     const int remembered = s.RememberedRow;
@@ -105,7 +106,7 @@ void Substitution::Command3Click()
     waitingList.setListIndex(-1);
 
     s.RememberedRow = remembered == 999 ? 0 : remembered;
-    s.control(QStringLiteral("Command3")).visible = false;
+    s.control(Control::Command3).visible = false;
     // The preparation note needs a printer; without one its button stays off.
     if (!s.NotePrinter.isEmpty())
         s.Toolbar1[2].enabled = true;

@@ -107,7 +107,7 @@ void QualdoMini::buildMenus()
     addItem(QStringLiteral("velmarco"), QStringLiteral("velmarcó software"), [this] { m_station.menuVelmarco(); });
     addItem(QStringLiteral("manual"), QStringLiteral("&Manual"), [this] { m_station.ui().ReManual(); });
 
-    for (const char16_t *hidden : {u"opciones", u"stc"}) {
+    for (const char16_t *hidden : { u"opciones", u"stc" }) {
         QMenu *menu = bar->addMenu(QString::fromUtf16(hidden));
         menu->setObjectName(QString::fromUtf16(hidden));
         menu->menuAction()->setObjectName(QString::fromUtf16(hidden));
@@ -249,7 +249,7 @@ void QualdoMini::buildCentre()
     connect(m_ssTab1, &QTabWidget::currentChanged, this, [this](int index) { m_station.state().SSTab1 = index; });
 
     // Lists that only carry data alongside the grid.
-    for (const char16_t *hidden : {u"List1", u"List3", u"List4(0)"})
+    for (const char16_t *hidden : { u"List1", u"List3", u"List4(0)" })
         addList(QString::fromUtf16(hidden), centre)->hide();
 
     QFrame *frame1 = addFrame(QStringLiteral("Frame1"), centre);
@@ -269,7 +269,7 @@ void QualdoMini::buildCentre()
     connect(command5, &QPushButton::clicked, this, [this] { m_station.Command5Click(); });
     connect(text1, &QLineEdit::returnPressed, this, [this] { m_station.Text1Enter(); });
 
-    for (const char16_t *hiddenFrame : {u"logo", u"SumaT"})
+    for (const char16_t *hiddenFrame : { u"logo", u"SumaT" })
         addFrame(QString::fromUtf16(hiddenFrame), centre)->hide();
 }
 
@@ -360,9 +360,9 @@ void QualdoMini::refreshFromState()
         action->setVisible(button.visible);
     }
 
-    for (auto it = s.controls().constBegin(); it != s.controls().constEnd(); ++it) {
-        const ControlState &control = it.value();
-        QObject *bound = boundControl(it.key());
+    for (int c = 0; c < kControlCount; ++c) {
+        const ControlState &control = s.control(Control(c));
+        QObject *bound = boundControl(controlName(Control(c)));
         if (auto *action = qobject_cast<QAction *>(bound)) {
             action->setVisible(control.visible);
             action->setEnabled(control.enabled);
@@ -732,7 +732,7 @@ void QualdoMini::refreshDispensing()
 
     // The regime picture stands where the state names it.
     auto *image2 = centralWidget()->findChild<QLabel *>(QStringLiteral("Image2"));
-    const QString picture = s.controls().value(QStringLiteral("Image2")).text;
+    const QString picture = s.control(Control::Image2).text;
     if (picture == u"Image1(0)" || picture == u"Image1(1)")
         image2->setPixmap(Pictures::regime(picture == u"Image1(0)" ? 0 : 1));
     else

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ProcedureRouter.h"
 #include "QtNotePrinter.h"
+#include "station/ProcedureRouter.h"
 #include "WidgetUi.h"
 
 #include <memory>

@@ -1,8 +1,10 @@
 #include "WidgetUi.h"
 
+#include "backup/GzipExpander.h"
 #include "QualdoMini.h"
 #include "ReAlerta.h"
 #include "ReBuscar.h"
+#include "ReCatalogo.h"
 #include "ReCobrar.h"
 #include "ReConecta.h"
 #include "REconfigurar.h"
@@ -14,7 +16,6 @@
 #include "ReMiCatalogo.h"
 #include "ReSystem.h"
 #include "ReTickets.h"
-#include "backup/GzipExpander.h"
 #include "shell/StationLogic.h"
 
 #include <QApplication>
@@ -106,8 +107,7 @@ void WidgetUi::ReExpandir()
     GzipExpander expander;
     BackupExpansion expansion(*m_station, expander);
     ::ReExpandir dialog(expansion, m_station->makerUrl(), m_window);
-    QObject::connect(&dialog, &::ReExpandir::makerLinkClicked, &dialog,
-                     [this] { openUrl(m_station->makerUrl()); });
+    QObject::connect(&dialog, &::ReExpandir::makerLinkClicked, &dialog, [this] { openUrl(m_station->makerUrl()); });
     dialog.exec();
 }
 
@@ -222,4 +222,10 @@ void WidgetUi::ReMiCatalogo()
         return;
     ::ReMiCatalogo dialog(*m_catalogue, m_station->secrets(), QApplication::activeWindow());
     dialog.exec();
+}
+
+void WidgetUi::ReCatalogo(CatalogueBrowser &browser)
+{
+    ::ReCatalogo window(browser, *this, QApplication::activeWindow());
+    window.exec();
 }

@@ -40,6 +40,7 @@ public:
     DialogReply ReBuscar(const QString &texto, const QStringList &entries) override;
     void loadingNotice(const QString &title, int percent) override;
     DialogReply ReCobrar(const QString &importe) override;
+    void ReCatalogo(CatalogueBrowser &browser) override;
     void ReTickets(bool ordersOnly) override;
     void ReExportar() override;
     void ReMiCatalogo() override;

@@ -126,8 +126,8 @@ int RecasProcedures::Peticion()
         }
     }
 
-    s.control(QStringLiteral("esperaTexto")).text = waitingText();
-    s.control(QStringLiteral("espera")).visible = true;
+    s.control(Control::esperaTexto).text = waitingText();
+    s.control(Control::espera).visible = true;
     ui.ReConecta(true);
     ui.refresh();
 
@@ -151,7 +151,7 @@ int RecasProcedures::Peticion()
 
     // The notice goes with the waiting frame: a failure message must not
     // appear under a window that still says the station is connecting.
-    s.control(QStringLiteral("espera")).visible = false;
+    s.control(Control::espera).visible = false;
     ui.ReConecta(false);
     int textIndex = qAbs(s.ResultCode);
     if (textIndex > 4)
@@ -160,10 +160,10 @@ int RecasProcedures::Peticion()
 
     const QDateTime now = Clock::now();
     SafeFile::writeWhole(datos(m_station, QStringLiteral("RSesdat.txt")),
-                         RecordForm::formatRecord({RecordField::text(Clock::shortDateText(now.date()))}), true);
+        RecordForm::formatRecord({ RecordField::text(Clock::shortDateText(now.date())) }), true);
 
-    QString record = kCrLf + Clock::shortDateText(now.date()) + Clock::timeText(now.time()) + kCrLf + s.RequestXml
-        + kCrLf + kCrLf;
+    QString record
+        = kCrLf + Clock::shortDateText(now.date()) + Clock::timeText(now.time()) + kCrLf + s.RequestXml + kCrLf + kCrLf;
     const QString code = QString::number(s.ResultCode);
     if (s.ResultCode != 0)
         record += QStringLiteral("Error ") + code + u' ' + failureText + kCrLf;
@@ -173,22 +173,22 @@ int RecasProcedures::Peticion()
     const QString logError = SafeFile::append(logPath, TextCodec::toCp1252(record), true);
     keepPrivate(logPath);
     if (!logError.isEmpty())
-        ui.ReAlerta(QStringLiteral("Error"), QStringLiteral("No se puede escribir el registro de la receta electrónica"),
-                    logError, QString());
+        ui.ReAlerta(QStringLiteral("Error"),
+            QStringLiteral("No se puede escribir el registro de la receta electrónica"), logError, QString());
 
     bool retry = false;
     if (s.ResultCode != 0) {
-        s.control(QStringLiteral("logo")).visible = false;
+        s.control(Control::logo).visible = false;
         ui.refresh();
         if (offersRetry(s.ResultCode))
             retry = ui.ReAlertaReintentar(
                 QStringLiteral("Error"), failureText, QStringLiteral("Error ") + code, QString());
         else
             ui.ReAlerta(QStringLiteral("Error"), failureText, QStringLiteral("Error ") + code, QString());
-        s.control(QStringLiteral("logo")).visible = false;
-        s.control(QStringLiteral("CIPX")).text.clear();
+        s.control(Control::logo).visible = false;
+        s.control(Control::CIPX).text.clear();
     } else {
-        s.control(QStringLiteral("logo")).visible = true;
+        s.control(Control::logo).visible = true;
         const QString error = XmlOut(s.AnswerXml);
         if (!error.isEmpty()) {
             // Without its file the answer cannot be read, and an older answer
@@ -196,11 +196,11 @@ int RecasProcedures::Peticion()
             QFile::remove(datos(m_station, QStringLiteral("xmlout")));
             s.ResultCode = -5;
             ui.ReAlerta(QStringLiteral("Error"),
-                        QStringLiteral("No se puede guardar la respuesta del Servicio de Salud"), error, QString());
+                QStringLiteral("No se puede guardar la respuesta del Servicio de Salud"), error, QString());
         }
     }
 
-    s.control(QStringLiteral("espera")).visible = false;
+    s.control(Control::espera).visible = false;
     ui.ReConecta(false);
     ui.refresh();
     // The same request again, as the pharmacist asked in the alert.
@@ -312,7 +312,6 @@ QString RecasProcedures::textos(const QString &text)
 void RecasProcedures::Option2()
 {
     StationState &s = m_station.state();
-    s.control(QStringLiteral("Frame4")).visible = false;
     MuestraNodos(datos(m_station, QStringLiteral("xmlout")));
 
     const QString first = s.grid.text(1, 1);
@@ -325,17 +324,17 @@ void RecasProcedures::Option2()
     }
     if (s.ResultIndex > 0 && s.ResultIndex < 10) {
         const QString text = s.ResultCodes[s.ResultIndex][1];
-        m_station.ui().ReAlerta(QStringLiteral("Error"), text,
-                                QStringLiteral("Error ") + s.ResultCodes[s.ResultIndex][0], QString());
+        m_station.ui().ReAlerta(
+            QStringLiteral("Error"), text, QStringLiteral("Error ") + s.ResultCodes[s.ResultIndex][0], QString());
         if (text.contains(u"CIP inexistente") && s.OperationNumber == 1) {
             s.CurrentCip.clear();
             s.clearPatientScreen();
         }
     }
     if (s.OperationNumber == 7 && s.ResultIndex == 0)
-        s.control(QStringLiteral("veo2")).text = QStringLiteral("Alerta: ") + s.Grid1.text(s.Grid1.row(), 0);
-    s.control(QStringLiteral("espera")).visible = false;
-    s.control(QStringLiteral("logo")).visible = true;
+        s.control(Control::veo2).text = QStringLiteral("Alerta: ") + s.Grid1.text(s.Grid1.row(), 0);
+    s.control(Control::espera).visible = false;
+    s.control(Control::logo).visible = true;
     refresh();
 }
 
@@ -362,7 +361,7 @@ void RecasProcedures::Option1()
         return;
     Option2();
     m_station.procedures().Option11();
-    setButtons({5, 7});
+    setButtons({ 5, 7 });
     if (!s.CurrentCip.isEmpty())
         s.Toolbar1[1].enabled = true;
     if (!s.NotePrinter.isEmpty())
@@ -389,8 +388,8 @@ void RecasProcedures::Option4()
                 return;
             }
         }
-        lines.append({grid.text(r, 0), grid.text(r, 1), grid.text(r, 3), grid.text(r, 4), grid.text(r, 15),
-                      grid.text(r, 5)});
+        lines.append(
+            { grid.text(r, 0), grid.text(r, 1), grid.text(r, 3), grid.text(r, 4), grid.text(r, 15), grid.text(r, 5) });
     }
     if (lines.isEmpty())
         return;
@@ -443,7 +442,7 @@ void RecasProcedures::consultation(int operation, const QString &request)
         m_station.procedures().Option14();
     else
         m_station.procedures().Option16();
-    setButtons({1, 5, 7});
+    setButtons({ 1, 5, 7 });
     refresh();
 }
 
@@ -465,7 +464,7 @@ void RecasProcedures::Option6()
     const int row = selectedLine();
     if (row == 0) {
         m_station.ui().ReAlerta(QStringLiteral("Anular Dispensaciones"),
-                                QStringLiteral("No hay ninguna dispensación seleccionada"), QString(), QString());
+            QStringLiteral("No hay ninguna dispensación seleccionada"), QString(), QString());
         return;
     }
     const GridTable &grid = s.Grid1;
@@ -493,7 +492,7 @@ void RecasProcedures::Option10()
     const int row = selectedLine();
     if (row == 0) {
         m_station.ui().ReAlerta(QStringLiteral("Enviar Alerta"),
-                                QStringLiteral("No hay ninguna prescripción seleccionada"), QString(), QString());
+            QStringLiteral("No hay ninguna prescripción seleccionada"), QString(), QString());
         return;
     }
     const QString code = s.Grid1.text(row, 0);
@@ -501,12 +500,13 @@ void RecasProcedures::Option10()
     s.DialogAnswer = m_station.ui().ReMedico(code, description);
     if (s.DialogAnswer.second.isEmpty())
         return;
-    if (!send(7, RequestMessages::alert(s.PharmacyCode, s.CurrentCip, code, description, s.DialogAnswer.first,
-                                        s.DialogAnswer.second)))
+    if (!send(7,
+            RequestMessages::alert(
+                s.PharmacyCode, s.CurrentCip, code, description, s.DialogAnswer.first, s.DialogAnswer.second)))
         return;
     Option2();
-    setButtons({1, 5, 7});
+    setButtons({ 1, 5, 7 });
     s.OperationNumber = 1;
-    s.control(QStringLiteral("veo")).text = QStringLiteral("Dispensaciones Pendientes");
+    s.control(Control::veo).text = QStringLiteral("Dispensaciones Pendientes");
     refresh();
 }

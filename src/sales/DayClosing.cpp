@@ -53,12 +53,12 @@ DayClosing::Report DayClosing::make(
         addTo(report.byType, row.rec.trimmed().isEmpty() ? QStringLiteral("(sin tipo)") : row.rec.trimmed(), amount);
     }
     for (const TicketJournal::Record &record : records) {
-        if (record.kind == u"VENTA" && record.day == dayName) {
+        if (record.kind == TicketJournal::kSaleKind && record.day == dayName) {
             if (report.first.isEmpty())
                 report.first = record.number;
             report.last = record.number;
         }
-        if (record.kind == u"CIERRE" && record.day == dayName && report.closedBefore.isEmpty()) {
+        if (record.kind == TicketJournal::kClosingKind && record.day == dayName && report.closedBefore.isEmpty()) {
             report.closedBefore = record.timestamp;
             report.closedBeforeFigures = record.note;
             report.closedBeforeTotal = record.total;

@@ -25,10 +25,6 @@ namespace {
 
 using namespace SaleLine;
 
-const QString kVenta = QStringLiteral("VENTA");
-const QString kDesde = QStringLiteral("Desde");
-const QString kTotales = QStringLiteral("Totales");
-
 // More units than this on one line is a slip of the finger, and far more
 // would not fit an amount.
 constexpr int kMaxUnits = 99999;
@@ -131,13 +127,13 @@ bool SaleProcedures::VENDER(const QString &code)
     for (int c = Code; c <= Mark; ++c)
         g.setForeColor(row, c, color);
 
-    s.control(QStringLiteral("Label10(2)")).text = r1 > Money() ? r1.toString() : QString();
+    s.control(Control::Label10_2).text = r1 > Money() ? r1.toString() : QString();
     const Money lower = SaleNumbers::moneyOf(product->lowerPrice());
-    s.control(QStringLiteral("Label10(3)")).text = lower > Money() ? lower.toString() : QString();
+    s.control(Control::Label10_3).text = lower > Money() ? lower.toString() : QString();
 
     s.EntryBuffer.clear();
-    s.control(QStringLiteral("Label2")).text.clear();
-    s.control(QStringLiteral("EntDatos")).visible = false;
+    s.control(Control::Label2).text.clear();
+    s.control(Control::EntDatos).visible = false;
     showInSaleToolbar();
 
     // Generic products: "G*P" takes one unit back, and every "G*" is sold
@@ -252,13 +248,13 @@ void SaleProcedures::applyType(int function)
     for (int r = last; r >= 1 && g.text(r, PrescriptionType).isEmpty(); --r)
         desde = r;
     if (desde > last) {
-        desde = basicInt(s.control(kDesde).text);
+        desde = basicInt(s.control(Control::Desde).text);
         if (desde < 1)
             desde = 1;
         if (desde > last)
             desde = last;
     }
-    s.control(kDesde).text = QString::number(desde);
+    s.control(Control::Desde).text = QString::number(desde);
 
     const QString caption = s.Toolbar1[buttonOf(function)].caption;
     for (int r = desde; r <= last; ++r) {
@@ -400,7 +396,7 @@ void SaleProcedures::changePrice()
 bool SaleProcedures::saleKey(int key, const QString &text)
 {
     StationState &s = state();
-    if (s.SaleMode != kVenta)
+    if (s.SaleMode != StationState::kVenta)
         return false;
     GridTable &g = s.Grid1;
     const int last = lastRow();
@@ -424,7 +420,7 @@ bool SaleProcedures::saleKey(int key, const QString &text)
             return false;
         g.removeRow(last);
         g.setRow(last - 1);
-        QString &desde = s.control(kDesde).text;
+        QString &desde = s.control(Control::Desde).text;
         if (basicVal(desde) > last - 1)
             desde = QString::number(last - 1);
         forgetTotal();
@@ -439,7 +435,7 @@ void SaleProcedures::forgetTotal()
 {
     // A total stays on screen after charging, until the next sale changes:
     // from then on it would be another sale's.
-    state().control(kTotales).text.clear();
+    state().control(Control::Totales).text.clear();
 }
 
 void SaleProcedures::total()
@@ -453,7 +449,7 @@ void SaleProcedures::total()
     Money sum;
     for (int r = 1; r <= last; ++r)
         sum += Money::fromText(s.Grid1.text(r, Amount));
-    s.control(kTotales).text = sum.toString();
+    s.control(Control::Totales).text = sum.toString();
     m_station.ui().refresh();
     s.DialogAnswer = m_station.ui().ReCobrar(sum.toString());
     if (s.DialogAnswer.first.isEmpty())
@@ -655,16 +651,16 @@ void SaleProcedures::Option20()
     SaleLine::setUpGrid(g, s.Grid1Width);
     for (int c = 0; c < kColumns; ++c)
         g.setForeColor(0, c, kDefaultColor);
-    s.control(QStringLiteral("SumaT")).visible = true;
+    s.control(Control::SumaT).visible = true;
     // The sale is nobody's prescription: the tabs forget the last patient.
     s.clearPatientScreen();
     for (int b = 1; b <= 10; ++b)
         s.Toolbar1[b].visible = false;
     for (int b = 11; b <= 22; ++b)
         s.Toolbar1[b].visible = true;
-    s.control(QStringLiteral("logo")).visible = false;
-    s.control(kTotales).text.clear();
-    s.control(kDesde).text.clear();
+    s.control(Control::logo).visible = false;
+    s.control(Control::Totales).text.clear();
+    s.control(Control::Desde).text.clear();
     g.setVisible(false);
 
     QString error;
@@ -689,7 +685,7 @@ void SaleProcedures::Option20()
         g.setForeColor(row, Mark, kMagenta);
     }
     if (lastRow() >= 1)
-        s.control(kDesde).text = QString::number(lastRow());
+        s.control(Control::Desde).text = QString::number(lastRow());
     if (!outOfRange.isEmpty()) {
         outOfRange.removeDuplicates();
         m_station.ui().ReAlerta(QStringLiteral("Venta guardada"),
@@ -732,12 +728,12 @@ void SaleProcedures::passDispensations()
     // What the sale was before the packs came in, to go back to it when
     // they cannot be saved with it.
     const int rowsBefore = g.rows();
-    const QString desdeBefore = s.control(kDesde).text;
+    const QString desdeBefore = s.control(Control::Desde).text;
     const QByteArray savedBefore = SafeFile::read(m_files.savedSalePath());
     auto takeBack = [&] {
         g.setRows(rowsBefore);
         g.setRow(rowsBefore - 1);
-        s.control(kDesde).text = desdeBefore;
+        s.control(Control::Desde).text = desdeBefore;
     };
 
     QList<QByteArray> kept;
@@ -764,10 +760,12 @@ void SaleProcedures::passDispensations()
             continue;
         }
         const int row = lastRow();
-        g.setText(row, Document, record.billingDocument.trimmed());
+        // Document, CIP and name go on as cut, with their padding: they
+        // travel to the management program in VenDido.
+        g.setText(row, Document, record.billingDocument);
         g.setText(row, Units, QString::number(record.packs));
-        g.setText(row, Cip, record.cip.trimmed());
-        g.setText(row, Patient, record.patientName.trimmed());
+        g.setText(row, Cip, record.cip);
+        g.setText(row, Patient, record.patientName);
         g.setText(row, PrescriptionData, u'M' + record.co + u'C' + record.ci + u'S' + record.cs);
         const QString regime = record.regime.trimmed();
         if (regime == u"REG_PACIENTE_1")
@@ -853,9 +851,11 @@ void SaleProcedures::Option21()
             QStringLiteral("La venta sigue en pantalla"));
         return;
     }
-    s.control(QStringLiteral("CIPX")).text = QStringLiteral(" Teclee un CIP o lea la Tarjeta Sanitaria");
+    s.control(Control::CIPX).text = QStringLiteral(" Teclee un CIP o lea la Tarjeta Sanitaria");
     for (int r = 1; r <= last; ++r) {
-        const QString cip = g.text(r, Cip);
+        // The column holds the CIP as cut from Dispensado.txt: its padding
+        // is not part of the patient's code, and a blank one names no patient.
+        const QString cip = g.text(r, Cip).trimmed();
         if (!cip.isEmpty())
             s.CurrentCip = cip;
     }
@@ -869,13 +869,13 @@ void SaleProcedures::Option21()
     g.setVisible(false);
     s.SaleMode.clear();
     s.SSTab1 = 0;
-    s.control(QStringLiteral("Label5(0)")).text.clear();
-    s.control(QStringLiteral("Label5(1)")).text.clear();
-    s.control(QStringLiteral("Frame5")).visible = true;
-    s.control(QStringLiteral("SumaT")).visible = false;
+    s.control(Control::Label5_0).text.clear();
+    s.control(Control::Label5_1).text.clear();
+    s.control(Control::Frame5).visible = true;
+    s.control(Control::SumaT).visible = false;
 
     if (!s.CurrentCip.isEmpty()) {
-        s.control(QStringLiteral("CIPX")).text = s.CurrentCip;
+        s.control(Control::CIPX).text = s.CurrentCip;
         s.Toolbar1[1].enabled = true;
         m_station.acc(0);
     }

@@ -93,8 +93,8 @@ double SaleProduct::lowerPrice() const
 QString SaleProduct::referenceFields() const
 {
     auto field = [](const QString &text) { return text.rightJustified(8, u' ', true); };
-    return u'K' + field(basicNumberText(referencePriceText)) + field(SaleNumbers::plainText(r2))
-        + field(SaleNumbers::plainText(r4)) + field(r3) + field(r5) + field(lowerPriceSelector());
+    return u'K' + field(basicNumberText(referencePriceText)) + field(SaleNumbers::plainText(r2)) + field(r3)
+        + field(SaleNumbers::plainText(r4)) + field(r5) + field(lowerPriceSelector());
 }
 
 qint64 SaleProduct::lineColor(Money price) const

@@ -16,8 +16,8 @@
 
 namespace {
 
-const QString kSale = QStringLiteral("VENTA");
-const QString kClosing = QStringLiteral("CIERRE");
+const QString &kSale = TicketJournal::kSaleKind;
+const QString &kClosing = TicketJournal::kClosingKind;
 const QString kRecovered = QStringLiteral("RECUPERADO");
 const QString kStart = QStringLiteral("INICIO");
 constexpr int kFields = 13;

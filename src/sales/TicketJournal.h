@@ -39,6 +39,10 @@ public:
         static Settings load(const QString &iniPath);
     };
 
+    // Kinds of journal record.
+    static inline const QString kSaleKind = QStringLiteral("VENTA");
+    static inline const QString kClosingKind = QStringLiteral("CIERRE");
+
     struct Record
     {
         QString kind;

@@ -26,11 +26,6 @@ QByteArray HandOverRecord::packsField(int packs)
     return text.right(2);
 }
 
-QByteArray HandOverRecord::twoDigitPacks(int packs)
-{
-    return QByteArray::number(packs + 100).right(2);
-}
-
 std::optional<int> HandOverRecord::readPacks(const QByteArray &fieldBytes)
 {
     const QString text = TextCodec::fromCp1252(fieldBytes).trimmed();
@@ -49,7 +44,7 @@ QByteArray HandOverRecord::format() const
     line += "-ci" + fixed(ci, 10);
     line += "-cs" + fixed(cs, 10);
     line += fixed(regime, 14) + fixed(nationalCode, 6) + fixed(description, 40)
-        + (zeroPaddedPacks ? twoDigitPacks(packs) : packsField(packs));
+        + (zeroPaddedPacks ? lastTwoDigits(packs).toLatin1() : packsField(packs));
     line += "\r\n";
     return line;
 }

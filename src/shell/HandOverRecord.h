@@ -12,14 +12,14 @@
 struct HandOverRecord
 {
     QString billingDocument; // 10
-    QString cip;             // 16
-    QString patientName;     // 40
-    QString co;              // 10
-    QString ci;              // 10
-    QString cs;              // 10
-    QString regime;          // 14: REG_PACIENTE_1..3, blanks when the answer carried none
-    QString nationalCode;    // 6
-    QString description;     // 40 written, 38 read
+    QString cip; // 16
+    QString patientName; // 40
+    QString co; // 10
+    QString ci; // 10
+    QString cs; // 10
+    QString regime; // 14: REG_PACIENTE_1..3, blanks when the answer carried none
+    QString nationalCode; // 6
+    QString description; // 40 written, 38 read
     int packs = 0;
     // The confirmation writes the packs as two digits ("07"); the reader
     // takes either form.
@@ -35,8 +35,6 @@ struct HandOverRecord
     // The packs field as written: the last two characters of the count with a
     // leading blank for positive numbers (" 3", "12", "00" for 100).
     static QByteArray packsField(int packs);
-    // The last two digits of the count: "07", "12", "00" for 100.
-    static QByteArray twoDigitPacks(int packs);
     // The packs field read back: its numeric value; nothing when it is not a number.
     static std::optional<int> readPacks(const QByteArray &field);
 };

@@ -1,36 +1,31 @@
 #include "StationLogic.h"
 
+#include "core/BasicNumber.h"
+#include "core/Clock.h"
+#include "core/SafeFile.h"
 #include "NotePrinterBackend.h"
 #include "SecretStore.h"
 #include "StationProcedures.h"
 #include "Ui.h"
-#include "core/BasicNumber.h"
-#include "core/Clock.h"
-#include "core/SafeFile.h"
+#include "WaitingPack.h"
 
 #include <QScopeGuard>
 #include <QSettings>
 
 namespace {
 
-const QString kVenta = QStringLiteral("VENTA");
 const QString kPrescriptionCaption = QStringLiteral("Receta electrónica SESCAM Castilla-La Mancha");
 const QString kMiniCaption = QStringLiteral(" QUALDO mini");
 const QString kCipPrompt = QStringLiteral("Teclee un CIP o lea la Tarjeta Sanitaria");
 
 // The toolbar button of each e-prescription dispatcher index: the separators
 // 4 and 8 take no index.
-constexpr int kButtonOfIndex[8] = {1, 2, 3, 5, 6, 7, 9, 10};
-
-QString twoDigits(int n)
-{
-    return QString::number(n).rightJustified(2, u'0');
-}
+constexpr int kButtonOfIndex[8] = { 1, 2, 3, 5, 6, 7, 9, 10 };
 
 } // namespace
 
 StationLogic::StationLogic(const StationPaths &paths, Ui &ui, StationProcedures &procedures, SecretStore &secrets,
-                           NotePrinterBackend &printers, QObject *parent)
+    NotePrinterBackend &printers, QObject *parent)
     : QObject(parent)
     , m_paths(paths)
     , m_ui(ui)
@@ -57,20 +52,20 @@ void StationLogic::create(const QString &commandLine)
     StationState &s = m_state;
     s.CommandLineArg = commandLine;
     makeWorkingFolders();
-    s.control(QStringLiteral("EntDatos")).visible = false;
+    s.control(Control::EntDatos).visible = false;
     s.fillServiceErrorTexts();
-    s.control(QStringLiteral("opciones")).visible = false;
-    s.control(QStringLiteral("stc")).visible = false;
+    s.control(Control::opciones).visible = false;
+    s.control(Control::stc).visible = false;
     for (int b = 1; b <= 9; ++b)
         s.Toolbar1[b].enabled = false;
-    s.control(QStringLiteral("CIPX")).text = u' ' + kCipPrompt;
+    s.control(Control::CIPX).text = u' ' + kCipPrompt;
     if (commandLine.size() == 16) {
         s.CurrentCip = commandLine;
-        s.control(QStringLiteral("CIPX")).text = commandLine;
+        s.control(Control::CIPX).text = commandLine;
     }
     s.fillOperationTitles();
-    s.control(QStringLiteral("Label5(0)")).text.clear();
-    s.control(QStringLiteral("Label5(1)")).text.clear();
+    s.control(Control::Label5_0).text.clear();
+    s.control(Control::Label5_1).text.clear();
     s.fillResultCodes();
     s.fillPatientRegimes();
     s.fillReasonCodes();
@@ -88,10 +83,10 @@ void StationLogic::create(const QString &commandLine)
 void StationLogic::makeWorkingFolders()
 {
     // Creation errors are ignored: the folders usually exist already.
-    for (const char16_t *folder : {u"\\Datos", u"\\Datos\\tickets", u"\\Datos\\sistema"})
+    for (const char16_t *folder : { u"\\Datos", u"\\Datos\\tickets", u"\\Datos\\sistema" })
         SafeFile::makeFolder(m_paths.program(QString::fromUtf16(folder)), true);
     for (const char16_t *folder :
-         {u"C:\\QualdoMini", u"C:\\QualdoMini\\Datos", u"C:\\QualdoMini\\Datos\\Tickets", u"c:\\QualdoMini\\Catalogo"})
+        { u"C:\\QualdoMini", u"C:\\QualdoMini\\Datos", u"C:\\QualdoMini\\Datos\\Tickets", u"c:\\QualdoMini\\Catalogo" })
         SafeFile::makeFolder(m_paths.drive(QString::fromUtf16(folder)), true);
     // The patient data an older station left readable by others is closed
     // now, not only what this one creates.
@@ -139,7 +134,7 @@ void StationLogic::pauseTimers()
     if (m_timerPauses++ > 0)
         return;
     m_pausedTimers.clear();
-    for (QTimer *timer : {&m_timer1, &m_timer2, &m_timer3, &m_timer4}) {
+    for (QTimer *timer : { &m_timer1, &m_timer2, &m_timer3, &m_timer4 }) {
         if (timer->isActive()) {
             timer->stop();
             m_pausedTimers.append(timer);
@@ -197,7 +192,7 @@ void StationLogic::Timer3Tick()
 
     StationState &s = m_state;
     m_timer3.setInterval(1000);
-    s.control(QStringLiteral("accion")).visible = false;
+    s.control(Control::accion).visible = false;
     if (!s.SaleMode.isEmpty())
         return;
 
@@ -209,7 +204,7 @@ void StationLogic::Timer3Tick()
         m_timer3.stop();
         m_procedures.OpenProductFiles();
         s.StationMode = 1;
-        s.control(QStringLiteral("Frame5")).visible = true;
+        s.control(Control::Frame5).visible = true;
         m_ui.showMainWindow();
         m_handOff.write(u'0');
         s.HandOffFlag = QStringLiteral("0");
@@ -253,24 +248,24 @@ void StationLogic::Timer3Tick()
 void StationLogic::resetPrescriptionWindow()
 {
     StationState &s = m_state;
-    s.control(QStringLiteral("Label5(0)")).text.clear();
-    s.control(QStringLiteral("Label5(1)")).text.clear();
-    s.control(QStringLiteral("SumaT")).visible = false;
+    s.control(Control::Label5_0).text.clear();
+    s.control(Control::Label5_1).text.clear();
+    s.control(Control::SumaT).visible = false;
     s.clearPatientScreen();
-    s.control(QStringLiteral("CIPX")).text = kCipPrompt;
-    s.control(QStringLiteral("espera")).visible = false;
+    s.control(Control::CIPX).text = kCipPrompt;
+    s.control(Control::espera).visible = false;
     s.Grid1.setRows(1);
     s.Grid1.setVisible(false);
     for (int b = 1; b <= 9; ++b)
         s.Toolbar1[b].enabled = false;
     s.Toolbar1[10].visible = false;
-    s.control(QStringLiteral("logo")).visible = false;
+    s.control(Control::logo).visible = false;
     s.CurrentCip.clear();
 }
 
 int StationLogic::functionKeyIndex(int key)
 {
-    static constexpr int kIndexOfKey[12] = {0, 1, 2, 8, 3, 4, 5, 9, 6, 7, 10, 11};
+    static constexpr int kIndexOfKey[12] = { 0, 1, 2, 8, 3, 4, 5, 9, 6, 7, 10, 11 };
     if (key >= Qt::Key_F1 && key <= Qt::Key_F12)
         return kIndexOfKey[key - Qt::Key_F1];
     return -1;
@@ -278,7 +273,7 @@ int StationLogic::functionKeyIndex(int key)
 
 int StationLogic::saleFunctionOfIndex(int index)
 {
-    static constexpr int kFunctionOfIndex[10] = {1, 2, 3, 5, 6, 7, 9, 10, 4, 8};
+    static constexpr int kFunctionOfIndex[10] = { 1, 2, 3, 5, 6, 7, 9, 10, 4, 8 };
     return index >= 0 && index <= 9 ? kFunctionOfIndex[index] : 0;
 }
 
@@ -290,7 +285,7 @@ void StationLogic::keyDown(int key, const QString &text)
         refresh();
         return;
     }
-    if (key == Qt::Key_F10 && m_state.SaleMode != kVenta)
+    if (key == Qt::Key_F10 && m_state.SaleMode != StationState::kVenta)
         m_state.F10Time = Clock::secondsSinceMidnight();
     acc(index);
 }
@@ -317,7 +312,7 @@ void StationLogic::toolbarClick(int button)
 
 void StationLogic::acc(int index)
 {
-    if (m_state.SaleMode == kVenta) {
+    if (m_state.SaleMode == StationState::kVenta) {
         dispatchSale(index);
         refresh();
         return;
@@ -333,7 +328,7 @@ void StationLogic::acc(int index)
             return;
         if (s.CurrentCip.isEmpty()) {
             m_ui.ReAlerta(QStringLiteral("Falta CIP"), QStringLiteral("No hay paciente identificado"),
-                          QStringLiteral("Pulse en 'Continuar'\ny pase el CIP del paciente"), QString());
+                QStringLiteral("Pulse en 'Continuar'\ny pase el CIP del paciente"), QString());
             return;
         }
         switch (index) {
@@ -367,7 +362,7 @@ void StationLogic::acc(int index)
         if (s.StationMode == 1) {
             m_handOff.write(u'2');
             s.CurrentCip.clear();
-            s.control(QStringLiteral("CIPX")).text.clear();
+            s.control(Control::CIPX).text.clear();
             s.clearPatientScreen();
             m_timer3.start();
             s.SSTab1 = 0;
@@ -388,8 +383,8 @@ bool StationLogic::refuseDisabledButton(int button)
     if (b.enabled)
         return false;
     m_ui.ReAlerta(b.toolTip, QStringLiteral("Desde la consulta actual\nno puede acceder a esta función"),
-                  QStringLiteral("Utilice sólo las funciones habilitadas\nen cada momento"),
-                  b.caption + QStringLiteral(" (función deshabilitada)"));
+        QStringLiteral("Utilice sólo las funciones habilitadas\nen cada momento"),
+        b.caption + QStringLiteral(" (función deshabilitada)"));
     return true;
 }
 
@@ -409,10 +404,11 @@ void StationLogic::dispatchSale(int index)
 void StationLogic::enterSales()
 {
     StationState &s = m_state;
-    s.SaleMode = kVenta;
-    QString &cipx = s.control(QStringLiteral("CIPX")).text;
+    s.SaleMode = StationState::kVenta;
+    QString &cipx = s.control(Control::CIPX).text;
     if (s.StationMode == 2)
-        cipx = QStringLiteral("Servidor de QualdoVisual. Las operaciones pasarán a QualdoVisual al entrar a 'Dispensación'");
+        cipx = QStringLiteral(
+            "Servidor de QualdoVisual. Las operaciones pasarán a QualdoVisual al entrar a 'Dispensación'");
     else if (s.StationMode == 3)
         cipx = QStringLiteral("Puesto de QualdoVisual. Las operaciones pasarán a QualdoVisual");
     else
@@ -430,7 +426,8 @@ void StationLogic::consultation(int index)
 {
     StationState &s = m_state;
     const bool dispensations = index == 3;
-    const QString onScreen = dispensations ? QStringLiteral("Consulta Dispensaciones") : QStringLiteral("Consulta Anulaciones");
+    const QString onScreen
+        = dispensations ? QStringLiteral("Consulta Dispensaciones") : QStringLiteral("Consulta Anulaciones");
     auto run = [&] {
         if (dispensations)
             m_procedures.Option5();
@@ -438,7 +435,7 @@ void StationLogic::consultation(int index)
             m_procedures.Option9();
     };
 
-    if (!s.control(QStringLiteral("veo")).text.contains(onScreen)) {
+    if (!s.control(Control::veo).text.contains(onScreen)) {
         const QString today = Clock::shortDateText();
         int d = basicInt(today.left(2));
         int m = basicInt(today.mid(3, 2)) - 1;
@@ -449,16 +446,15 @@ void StationLogic::consultation(int index)
         }
         if (d > 28)
             d = 28;
-        s.DateFrom = QString::number(2000 + y) + u'-' + twoDigits(m) + u'-' + twoDigits(d);
+        s.DateFrom = QString::number(2000 + y) + u'-' + lastTwoDigits(m) + u'-' + lastTwoDigits(d);
         s.DateTo = QStringLiteral("20") + today.right(2) + u'-' + today.mid(3, 2) + u'-' + today.left(2);
         run();
         return;
     }
 
     const QString answer = m_ui.inputBox(QStringLiteral("desde el día AAAA-MM-DD"),
-                                         dispensations ? QStringLiteral("Dispensaciones Realizadas")
-                                                       : QStringLiteral("Dispensaciones Anuladas"),
-                                         QString());
+        dispensations ? QStringLiteral("Dispensaciones Realizadas") : QStringLiteral("Dispensaciones Anuladas"),
+        QString());
     if (answer.isEmpty())
         return;
     s.DateFrom = answer;
@@ -467,7 +463,7 @@ void StationLogic::consultation(int index)
         return;
     }
     m_ui.ReAlerta(QStringLiteral("Vuelva a intentarlo"), QStringLiteral("Formato de Fecha AAAA-MM-DD"),
-                  QStringLiteral("Error en el formato de fecha"), QString());
+        QStringLiteral("Error en el formato de fecha"), QString());
 }
 
 bool StationLogic::leftoverPacks()
@@ -478,29 +474,28 @@ bool StationLogic::leftoverPacks()
     refresh();
     int count = 0;
     for (const QString &item : items)
-        count += basicInt(item.mid(7, 2));
+        count += WaitingPack::fromItem(item).count;
     const QString n = QString::number(count);
 
     s.DialogMode = 24;
     s.DialogAnswer = m_ui.ReMasInfo(24, QStringLiteral("Sustituciónes no asignadas"),
-                                    QStringLiteral("Hay ") + n
-                                        + QStringLiteral(" envases preparados que no se han asignado a ninguna receta")
-                                        + QStringLiteral("\n\nPulse en CANCELAR si quiere asignarlos \n")
-                                        + QStringLiteral("o Retirelos y pulse en CONTINUAR")
-                                        + QStringLiteral("\n\nVealos en la lista 'Sustituir por:'"));
+        QStringLiteral("Hay ") + n + QStringLiteral(" envases preparados que no se han asignado a ninguna receta")
+            + QStringLiteral("\n\nPulse en CANCELAR si quiere asignarlos \n")
+            + QStringLiteral("o Retirelos y pulse en CONTINUAR")
+            + QStringLiteral("\n\nVealos en la lista 'Sustituir por:'"));
     if (s.DialogAnswer.first.isEmpty())
         return false;
 
     QString list;
     for (qsizetype i = 0; i < items.size() && i < 3; ++i) {
-        const QString &item = items.at(i);
-        list += QString::number(basicInt(item.mid(7, 2))) + QStringLiteral(" Envase(s)\n");
-        list += item.mid(10).left(20) + u'\n';
+        const WaitingPack pack = WaitingPack::fromItem(items.at(i));
+        list += QString::number(pack.count) + QStringLiteral(" Envase(s)\n");
+        list += pack.description.left(20) + u'\n';
     }
     if (items.size() > 3)
         list += QStringLiteral("y otros...");
     m_ui.ReAlerta(QStringLiteral("Retire medicamentos"), list, QString(),
-                  QStringLiteral("Tiene que retirar ") + n + QStringLiteral(" Envases"));
+        QStringLiteral("Tiene que retirar ") + n + QStringLiteral(" Envases"));
     return true;
 }
 
@@ -509,8 +504,8 @@ void StationLogic::printNote()
     StationState &s = m_state;
     if (!m_printers.printers().contains(s.NotePrinter)) {
         m_ui.ReAlerta(QStringLiteral("Problema de Impresora"),
-                      QStringLiteral("La impresora ") + s.NotePrinter + QStringLiteral(" no está disponible"),
-                      QStringLiteral("Seleecione otra impresora en configurar o instale esta"), QString());
+            QStringLiteral("La impresora ") + s.NotePrinter + QStringLiteral(" no está disponible"),
+            QStringLiteral("Seleecione otra impresora en configurar o instale esta"), QString());
         return;
     }
     if (s.Grid1.rows() < 2)
@@ -529,14 +524,14 @@ void StationLogic::printNote()
         packs[code] += basicInt(s.Grid1.text(r, 2));
     }
 
-    QStringList lines{QStringLiteral("CIP ") + s.CurrentCip.toUpper(), QString()};
+    QStringList lines { QStringLiteral("CIP ") + s.CurrentCip.toUpper(), QString() };
     for (const QString &code : codes) {
         lines.append(descriptions.value(code).left(39));
         lines.append(QString::number(packs.value(code)) + QStringLiteral(" Envase(s)   C.N. ") + code);
         lines.append(QString());
     }
-    const QString error = m_printers.print(s.NotePrinter, s.NoteFont, lines,
-                                           m_paths.program(QStringLiteral("\\datos\\NotaPreparacion.pdf")));
+    const QString error = m_printers.print(
+        s.NotePrinter, s.NoteFont, lines, m_paths.program(QStringLiteral("\\datos\\NotaPreparacion.pdf")));
     if (!error.isEmpty())
         m_ui.ReAlerta(QStringLiteral("Problema de Impresora"), error, QString(), QString());
 }
@@ -564,8 +559,8 @@ void StationLogic::menuVelmarco()
 {
     const QString url = makerUrl();
     if (url.isEmpty()) {
-        m_ui.messageBox(QStringLiteral("No se ha configurado la dirección de velmarcó software."),
-                        QStringLiteral("QUALDO mini"));
+        m_ui.messageBox(
+            QStringLiteral("No se ha configurado la dirección de velmarcó software."), QStringLiteral("QUALDO mini"));
         return;
     }
     m_ui.openUrl(url);
@@ -579,7 +574,7 @@ QString StationLogic::makerUrl() const
 
 void StationLogic::Command1Click()
 {
-    m_state.control(QStringLiteral("Frame1")).visible = false;
+    m_state.control(Control::Frame1).visible = false;
     m_procedures.Option2();
     m_procedures.Option11();
     refresh();
@@ -624,9 +619,9 @@ QString StationLogic::saveConfiguration(const StationSettings &settings)
 
     if (settings.rememberPassword == u"1") {
         m_configurationNote = m_secrets.store(secretKeyServicePassword(), settings.servicePassword)
-                                  ? QString()
-                                  : QStringLiteral("No hay almacén de claves del sistema: la clave se guarda sólo en "
-                                                   "memoria hasta que cierre el programa.");
+            ? QString()
+            : QStringLiteral("No hay almacén de claves del sistema: la clave se guarda sólo en "
+                             "memoria hasta que cierre el programa.");
     } else {
         m_secrets.remove(secretKeyServicePassword());
         m_configurationNote = QStringLiteral("La clave se guarda sólo en memoria hasta que cierre el programa.");

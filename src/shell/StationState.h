@@ -1,9 +1,9 @@
 #pragma once
 
+#include "Control.h"
 #include "GridTable.h"
 #include "ListBox.h"
 
-#include <QHash>
 #include <QString>
 
 #include <array>
@@ -25,7 +25,7 @@ struct ToolButtonState
     bool enabled = true;
 };
 
-// Text, visibility and enabled state of a named label, frame, menu or button.
+// Text, visibility and enabled state of a label, frame, menu or button.
 struct ControlState
 {
     QString text;
@@ -54,7 +54,9 @@ public:
     int DialogMode = 0;
     DialogReply DialogAnswer;
     int StationMode = 0;
+    // kVenta while the counter sale is on, empty on the e-prescription face.
     QString SaleMode;
+    static inline const QString kVenta = QStringLiteral("VENTA");
     // (table kind, row, column): code in column 0, its text in column 1.
     std::array<std::array<std::array<QString, 2>, 10>, 10> ReasonCodes;
     std::array<std::array<QString, 10>, 10> ReasonLabels;
@@ -87,13 +89,13 @@ public:
     int RememberedRow = 0;
 
     // Controls.
-    GridTable Grid1{16};
+    GridTable Grid1 { 16 };
     // Width of Grid1 in twips, as the window last laid it out; the views
     // scale their columns to it.
     int Grid1Width = 9300;
     // The refused lines of the last confirmation or annulment ("&Alertas").
-    GridTable Grid2{16};
-    GridTable grid{2};
+    GridTable Grid2 { 16 };
+    GridTable grid { 2 };
     ListBox List1;
     std::array<ListBox, 3> List2;
     ListBox List3;
@@ -104,9 +106,9 @@ public:
     bool iconIsRel = false;
     int SSTab1 = 0;
 
-    // Labels, frames, menus and other controls by their object name.
-    ControlState &control(const QString &name) { return m_controls[name]; }
-    const QHash<QString, ControlState> &controls() const { return m_controls; }
+    // Labels, frames, menus and other controls of the main window.
+    ControlState &control(Control c) { return m_controls[size_t(c)]; }
+    const ControlState &control(Control c) const { return m_controls[size_t(c)]; }
 
     // Fills the code tables of the health service and the station.
     void fillServiceErrorTexts();
@@ -122,8 +124,8 @@ public:
     void clearPatientScreen();
     // A short line on the main window ("Aviso") that says what a key did
     // not do and what to do instead; the next key clears it.
-    void hint(const QString &text) { control(QStringLiteral("Aviso")).text = text; }
+    void hint(const QString &text) { control(Control::Aviso).text = text; }
 
 private:
-    QHash<QString, ControlState> m_controls;
+    std::array<ControlState, kControlCount> m_controls;
 };

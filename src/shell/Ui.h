@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+class CatalogueBrowser;
+
 // Everything that waits for the user or shows a window. The station's logic
 // talks to the user only through here: the real implementation opens the
 // modal Qt windows, tests use a scripted fake.
@@ -76,8 +78,11 @@ public:
         Q_UNUSED(percent);
     }
 
+    // The catalogue browser's window, modal, over the browser given.
+    virtual void ReCatalogo(CatalogueBrowser &browser) { Q_UNUSED(browser); }
+
     // The own-prices window, modal; it saves cargos.txt.
-    virtual void ReMiCatalogo() {}
+    virtual void ReMiCatalogo() { }
 
     // The charging window for a sale of the total given (two decimals): the
     // amount put into the till and the client who owes the rest; both empty
@@ -93,7 +98,7 @@ public:
     virtual void ReTickets(bool ordersOnly) { Q_UNUSED(ordersOnly); }
 
     // The export of the charged sales to a drive; modal.
-    virtual void ReExportar() {}
+    virtual void ReExportar() { }
     // The user manual, modal.
     virtual void ReManual() { }
 };

@@ -67,7 +67,7 @@ stamp=$(date -d "$(date +%F) $time" +%s)
 [ "$stamp" -ge $((before - 1)) ] && [ "$stamp" -le $((after + 1)) ] || fail "hora del ticket fuera del cobro: $time"
 
 header=$(printf '"<TICKET>P %-10s%-10s%10s%10s<%38s<"' "$day" "$time" 1.24 1.24 "")
-line='"712786","DOLOTRAN 500 MG 20 COMP ","Receta","1","3.10","3.10","F2-Activ","1.24","1.24","","","  ","","","K     3.1       0       0    N02B  N02BE         ",""'
+line='"712786","DOLOTRAN 500 MG 20 COMP ","Receta","1","3.10","3.10","F2-Activ","1.24","1.24","","","  ","","","K     3.1       0    N02B       0  N02BE         ",""'
 printf '%s\r\n%s\r\n' "$header" "$line" >"$home/expected.tk"
 printf '%s\r\n0,%s\r\n' "$header" "$line" >"$home/expected-VenDido"
 cmp "$ticket" "$home/expected.tk" || fail "el archivo de tickets no tiene los registros esperados"

@@ -49,6 +49,7 @@ private slots:
     void cleanup();
 
     void toolbarAndMenus();
+    void everyControlHasItsWidget();
     void f1WithDisabledButtonsShowsDisabledTexts();
     void enabledFunctionWithoutCipShowsFaltaCip();
     void gridShowsStateWithColours();
@@ -75,6 +76,17 @@ void TestMainWindow::cleanup()
 {
     m_app.reset();
     m_home.reset();
+}
+
+// The state of a control is only worth keeping when the window shows it.
+void TestMainWindow::everyControlHasItsWidget()
+{
+    QualdoMini &w = m_app->window();
+    for (int c = 0; c < kControlCount; ++c) {
+        const QString name = controlName(Control(c));
+        const bool found = w.menuBar()->findChild<QAction *>(name) || w.centralWidget()->findChild<QWidget *>(name);
+        QVERIFY2(found, qPrintable(name));
+    }
 }
 
 void TestMainWindow::toolbarAndMenus()

@@ -1,9 +1,9 @@
-#include "gui/ProcedureRouter.h"
 #include "gui/QualdoMini.h"
 #include "gui/ReCobrar.h"
 #include "gui/StationApp.h"
 #include "ModalHelper.h"
 #include "SaleFixture.h"
+#include "station/ProcedureRouter.h"
 
 #include <QFrame>
 #include <QLabel>

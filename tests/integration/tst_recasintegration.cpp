@@ -66,40 +66,40 @@ void TestRecasIntegration::initTestCase()
     clientExt.close();
 
     // Two authorities: the service's, and one it does not know.
-    for (const QString &ca : {QStringLiteral("ca"), QStringLiteral("otra")}) {
-        QVERIFY(openssl({QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
-                         QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-keyout"),
-                         ca + QStringLiteral(".key"), QStringLiteral("-out"), ca + QStringLiteral(".crt"),
-                         QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
-                         QStringLiteral("/CN=Autoridad ") + ca},
-                        dir));
+    for (const QString &ca : { QStringLiteral("ca"), QStringLiteral("otra") }) {
+        QVERIFY(openssl(
+            { QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
+                QStringLiteral("-nodes"), QStringLiteral("-keyout"), ca + QStringLiteral(".key"),
+                QStringLiteral("-out"), ca + QStringLiteral(".crt"), QStringLiteral("-days"), QStringLiteral("2"),
+                QStringLiteral("-subj"), QStringLiteral("/CN=Autoridad ") + ca },
+            dir));
     }
     // name, signing authority, extensions
-    const QList<QStringList> certificates{
-        {QStringLiteral("server"), QStringLiteral("ca"), QStringLiteral("server.ext")},
-        {QStringLiteral("server-otra"), QStringLiteral("otra"), QStringLiteral("server.ext")},
-        {QStringLiteral("client"), QStringLiteral("ca"), QStringLiteral("client.ext")},
-        {QStringLiteral("client-otra"), QStringLiteral("otra"), QStringLiteral("client.ext")},
+    const QList<QStringList> certificates {
+        { QStringLiteral("server"), QStringLiteral("ca"), QStringLiteral("server.ext") },
+        { QStringLiteral("server-otra"), QStringLiteral("otra"), QStringLiteral("server.ext") },
+        { QStringLiteral("client"), QStringLiteral("ca"), QStringLiteral("client.ext") },
+        { QStringLiteral("client-otra"), QStringLiteral("otra"), QStringLiteral("client.ext") },
     };
     for (const QStringList &c : certificates) {
-        QVERIFY(openssl({QStringLiteral("req"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
-                         QStringLiteral("-nodes"), QStringLiteral("-keyout"), c[0] + QStringLiteral(".key"),
-                         QStringLiteral("-out"), c[0] + QStringLiteral(".csr"), QStringLiteral("-subj"),
-                         QStringLiteral("/CN=") + c[0]},
-                        dir));
-        QVERIFY(openssl({QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"),
-                         c[0] + QStringLiteral(".csr"), QStringLiteral("-CA"), c[1] + QStringLiteral(".crt"),
-                         QStringLiteral("-CAkey"), c[1] + QStringLiteral(".key"), QStringLiteral("-CAcreateserial"),
-                         QStringLiteral("-out"), c[0] + QStringLiteral(".crt"), QStringLiteral("-days"),
-                         QStringLiteral("2"), QStringLiteral("-extfile"), c[2]},
-                        dir));
+        QVERIFY(openssl(
+            { QStringLiteral("req"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"), QStringLiteral("-nodes"),
+                QStringLiteral("-keyout"), c[0] + QStringLiteral(".key"), QStringLiteral("-out"),
+                c[0] + QStringLiteral(".csr"), QStringLiteral("-subj"), QStringLiteral("/CN=") + c[0] },
+            dir));
+        QVERIFY(openssl({ QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"),
+                            c[0] + QStringLiteral(".csr"), QStringLiteral("-CA"), c[1] + QStringLiteral(".crt"),
+                            QStringLiteral("-CAkey"), c[1] + QStringLiteral(".key"), QStringLiteral("-CAcreateserial"),
+                            QStringLiteral("-out"), c[0] + QStringLiteral(".crt"), QStringLiteral("-days"),
+                            QStringLiteral("2"), QStringLiteral("-extfile"), c[2] },
+            dir));
     }
-    for (const QString &client : {QStringLiteral("client"), QStringLiteral("client-otra")}) {
-        QVERIFY(openssl({QStringLiteral("pkcs12"), QStringLiteral("-export"), QStringLiteral("-inkey"),
-                         client + QStringLiteral(".key"), QStringLiteral("-in"), client + QStringLiteral(".crt"),
-                         QStringLiteral("-out"), client + QStringLiteral(".p12"), QStringLiteral("-passout"),
-                         QStringLiteral("pass:frase-buena")},
-                        dir));
+    for (const QString &client : { QStringLiteral("client"), QStringLiteral("client-otra") }) {
+        QVERIFY(openssl({ QStringLiteral("pkcs12"), QStringLiteral("-export"), QStringLiteral("-inkey"),
+                            client + QStringLiteral(".key"), QStringLiteral("-in"), client + QStringLiteral(".crt"),
+                            QStringLiteral("-out"), client + QStringLiteral(".p12"), QStringLiteral("-passout"),
+                            QStringLiteral("pass:frase-buena") },
+            dir));
     }
 }
 
@@ -120,7 +120,8 @@ void TestRecasIntegration::pendingQueryOverHttp()
                                "</RECAS_CodigoFarmacia><RECAS_CIPPaciente>GAMA550318512345</RECAS_CIPPaciente>"
                                "</WS_RECAS_ConsultaDispensacionesPendientes>";
     const QByteArray log = st.datos(QStringLiteral("RSeslog.txt"));
-    QVERIFY(log.contains(QByteArray("\r\n" + request + "\r\n\r\n<WS_RECAS_ConsultaDispensacionesPendientesRespuesta>")));
+    QVERIFY(
+        log.contains(QByteArray("\r\n" + request + "\r\n\r\n<WS_RECAS_ConsultaDispensacionesPendientesRespuesta>")));
     QVERIFY(log.contains(TextCodec::toCp1252(QStringLiteral("OMEPRAZOL PENSA 20 MG 28 CÁPSULAS"))));
     QVERIFY(!log.contains("clave-de-prueba"));
 
@@ -150,18 +151,16 @@ void TestRecasIntegration::everyOperationOverHttp()
 
     // Confirm two packs of the first prescription, one of them a generic.
     s.Grid1.setRows(3);
-    const QStringList first{QStringLiteral("654321"), QStringLiteral("OMEPRAZOL PENSA 20 MG 28 CAPSULAS"),
-                            QStringLiteral("2"), QStringLiteral("654321"), QStringLiteral("OMEPRAZOL PENSA"),
-                            QStringLiteral("1")};
-    const QStringList second{QStringLiteral("611223"), QStringLiteral("SINTROM 4 MG 20 COMPRIMIDOS"),
-                             QStringLiteral("1"), QStringLiteral("712345"), QStringLiteral("OMEPRAZOL CINFA"),
-                             QStringLiteral("1")};
+    const QStringList first { QStringLiteral("654321"), QStringLiteral("OMEPRAZOL PENSA 20 MG 28 CAPSULAS"),
+        QStringLiteral("2"), QStringLiteral("654321"), QStringLiteral("OMEPRAZOL PENSA"), QStringLiteral("1") };
+    const QStringList second { QStringLiteral("611223"), QStringLiteral("SINTROM 4 MG 20 COMPRIMIDOS"),
+        QStringLiteral("1"), QStringLiteral("712345"), QStringLiteral("OMEPRAZOL CINFA"), QStringLiteral("1") };
     for (int c = 0; c < 6; ++c) {
         s.Grid1.setText(1, c, first[c]);
         s.Grid1.setText(2, c, second[c]);
     }
     s.Grid1.setText(2, 15, QStringLiteral("SUSTITUCION_MOTIVO_002"));
-    st.ui().masInfoAnswers.enqueue({QStringLiteral("F-2001"), QString()});
+    st.ui().masInfoAnswers.enqueue({ QStringLiteral("F-2001"), QString() });
     st.recas.Option4();
     QCOMPARE(s.ResultIndex, 0);
     QCOMPARE(s.BillingDocument, QStringLiteral("F-2001"));
@@ -195,9 +194,9 @@ void TestRecasIntegration::everyOperationOverHttp()
     s.Grid1.setText(1, 7, QStringLiteral("F-2001"));
     s.Grid1.setText(1, 10, at);
     s.Grid1.setRow(1);
-    s.DialogAnswer = {QStringLiteral("ANULACION_MOTIVO_001"), QStringLiteral("Devolucion del medicamento")};
+    s.DialogAnswer = { QStringLiteral("ANULACION_MOTIVO_001"), QStringLiteral("Devolucion del medicamento") };
     st.recas.Option6();
-    QCOMPARE(st.answerRows(), QStringList{QStringLiteral("RECAS_CodigoResultado=SESCAM_EXE_000")});
+    QCOMPARE(st.answerRows(), QStringList { QStringLiteral("RECAS_CodigoResultado=SESCAM_EXE_000") });
 
     st.recas.Option9();
     QVERIFY(st.answerRows().contains(QStringLiteral("RECAS_FechaHoraDispensacion=") + at));
@@ -207,7 +206,7 @@ void TestRecasIntegration::everyOperationOverHttp()
     st.ui().medicoAnswers.enqueue(*ReMedicoForm::accept(QStringLiteral("Revise la dosis, niño"), true));
     st.recas.Option10();
     QCOMPARE(s.ResultIndex, 0);
-    QCOMPARE(s.control(QStringLiteral("veo2")).text, QStringLiteral("Alerta: 654321"));
+    QCOMPARE(s.control(Control::veo2).text, QStringLiteral("Alerta: 654321"));
     QVERIFY(sim.log().contains(u"<RECAS_GradoAlerta>1</RECAS_GradoAlerta><RECAS_MensajeAlerta>Revise la dosis, nino"));
     QVERIFY2(st.ui().alerts.isEmpty(), qPrintable(st.lastAlertTitle()));
 }
@@ -217,17 +216,18 @@ void TestRecasIntegration::simulatorWritesItsState()
     Simulator sim;
     const QString state = sim.path(QStringLiteral("estado.json"));
     QString why;
-    QVERIFY2(sim.start({QStringLiteral("--state"), state}, &why), qPrintable(why));
+    QVERIFY2(sim.start({ QStringLiteral("--state"), state }, &why), qPrintable(why));
     Station st(httpIni(sim.url()));
     st.recas.Option1();
     QVERIFY(!QFile::exists(state));
 
     StationState &s = st.state();
     s.Grid1.setRows(2);
-    for (const auto &[column, text] : {std::pair{0, QStringLiteral("600001")}, std::pair{1, QStringLiteral("AAS & CIA")},
-                                       std::pair{3, QStringLiteral("600001")}, std::pair{5, QStringLiteral("1")}})
+    for (const auto &[column, text] :
+        { std::pair { 0, QStringLiteral("600001") }, std::pair { 1, QStringLiteral("AAS & CIA") },
+            std::pair { 3, QStringLiteral("600001") }, std::pair { 5, QStringLiteral("1") } })
         s.Grid1.setText(1, column, text);
-    st.ui().masInfoAnswers.enqueue({QStringLiteral("F-3001"), QString()});
+    st.ui().masInfoAnswers.enqueue({ QStringLiteral("F-3001"), QString() });
     st.recas.Option4();
     QCOMPARE(s.ResultIndex, 0);
 
@@ -276,10 +276,11 @@ void TestRecasIntegration::httpsWithClientCertificate()
 {
     Simulator sim;
     QString why;
-    QVERIFY2(sim.start({QStringLiteral("--tls-cert"), pki(QStringLiteral("server.crt")), QStringLiteral("--tls-key"),
-                        pki(QStringLiteral("server.key")), QStringLiteral("--client-ca"), pki(QStringLiteral("ca.crt"))},
-                       &why),
-             qPrintable(why));
+    QVERIFY2(
+        sim.start({ QStringLiteral("--tls-cert"), pki(QStringLiteral("server.crt")), QStringLiteral("--tls-key"),
+                      pki(QStringLiteral("server.key")), QStringLiteral("--client-ca"), pki(QStringLiteral("ca.crt")) },
+            &why),
+        qPrintable(why));
     QVERIFY(sim.url().startsWith(u"https://"));
     Station st(QStringLiteral("[service]\nurl=%1\ncertificate=%2\nca=%3\ntimeout=10\n")
                    .arg(sim.url(), pki(QStringLiteral("client.p12")), pki(QStringLiteral("ca.crt"))));
@@ -307,8 +308,8 @@ void TestRecasIntegration::httpsRefused_data()
         << QStringLiteral("frase-buena") << -3;
     QTest::newRow("service certificate not among the system's authorities")
         << QStringLiteral("server") << QStringLiteral("client.p12") << QString() << QStringLiteral("frase-buena") << -3;
-    QTest::newRow("no client certificate") << QStringLiteral("server") << QString() << QStringLiteral("ca.crt")
-                                           << QString() << -3;
+    QTest::newRow("no client certificate")
+        << QStringLiteral("server") << QString() << QStringLiteral("ca.crt") << QString() << -3;
     QTest::newRow("wrong passphrase") << QStringLiteral("server") << QStringLiteral("client.p12")
                                       << QStringLiteral("ca.crt") << QStringLiteral("frase-mala") << -2;
     QTest::newRow("certificate file missing") << QStringLiteral("server") << QStringLiteral("no-existe.p12")
@@ -324,11 +325,11 @@ void TestRecasIntegration::httpsRefused()
     QFETCH(int, code);
     Simulator sim;
     QString why;
-    QVERIFY2(sim.start({QStringLiteral("--tls-cert"), pki(serverCert + QStringLiteral(".crt")),
-                        QStringLiteral("--tls-key"), pki(serverCert + QStringLiteral(".key")),
-                        QStringLiteral("--client-ca"), pki(QStringLiteral("ca.crt"))},
-                       &why),
-             qPrintable(why));
+    QVERIFY2(sim.start({ QStringLiteral("--tls-cert"), pki(serverCert + QStringLiteral(".crt")),
+                           QStringLiteral("--tls-key"), pki(serverCert + QStringLiteral(".key")),
+                           QStringLiteral("--client-ca"), pki(QStringLiteral("ca.crt")) },
+                 &why),
+        qPrintable(why));
     QString ini = QStringLiteral("[service]\nurl=%1\ntimeout=10\n").arg(sim.url());
     if (!clientCert.isEmpty())
         ini += QStringLiteral("certificate=%1\n").arg(pki(clientCert));
@@ -352,21 +353,21 @@ void TestRecasIntegration::misbehavingService_data()
     QTest::addColumn<int>("code");
     QTest::addColumn<int>("resultIndex");
     QTest::addColumn<bool>("parserMessage");
-    QTest::newRow("http 500") << QStringList{QStringLiteral("--fault"), QStringLiteral("http500")} << QStringLiteral("10")
-                              << -3 << -1 << false;
-    QTest::newRow("soap fault") << QStringList{QStringLiteral("--fault"), QStringLiteral("soap-fault")}
+    QTest::newRow("http 500") << QStringList { QStringLiteral("--fault"), QStringLiteral("http500") }
+                              << QStringLiteral("10") << -3 << -1 << false;
+    QTest::newRow("soap fault") << QStringList { QStringLiteral("--fault"), QStringLiteral("soap-fault") }
                                 << QStringLiteral("10") << -3 << -1 << false;
-    QTest::newRow("broken envelope") << QStringList{QStringLiteral("--fault"), QStringLiteral("malformed-envelope")}
+    QTest::newRow("broken envelope") << QStringList { QStringLiteral("--fault"), QStringLiteral("malformed-envelope") }
                                      << QStringLiteral("10") << -3 << -1 << false;
-    QTest::newRow("envelope without answer") << QStringList{QStringLiteral("--fault"), QStringLiteral("no-answer")}
+    QTest::newRow("envelope without answer") << QStringList { QStringLiteral("--fault"), QStringLiteral("no-answer") }
                                              << QStringLiteral("10") << -3 << -1 << false;
-    QTest::newRow("too slow") << QStringList{QStringLiteral("--delay"), QStringLiteral("3000")} << QStringLiteral("0.5")
-                              << -3 << -1 << false;
-    QTest::newRow("slow but in time") << QStringList{QStringLiteral("--delay"), QStringLiteral("300")}
+    QTest::newRow("too slow") << QStringList { QStringLiteral("--delay"), QStringLiteral("3000") }
+                              << QStringLiteral("0.5") << -3 << -1 << false;
+    QTest::newRow("slow but in time") << QStringList { QStringLiteral("--delay"), QStringLiteral("300") }
                                       << QStringLiteral("10") << 0 << 0 << false;
-    QTest::newRow("broken answer") << QStringList{QStringLiteral("--fault"), QStringLiteral("malformed-answer")}
+    QTest::newRow("broken answer") << QStringList { QStringLiteral("--fault"), QStringLiteral("malformed-answer") }
                                    << QStringLiteral("10") << 0 << 10 << true;
-    QTest::newRow("unknown result code") << QStringList{QStringLiteral("--fault"), QStringLiteral("unknown-code")}
+    QTest::newRow("unknown result code") << QStringList { QStringLiteral("--fault"), QStringLiteral("unknown-code") }
                                          << QStringLiteral("10") << 0 << 10 << false;
 }
 
@@ -388,8 +389,9 @@ void TestRecasIntegration::misbehavingService()
     if (code != 0) {
         QCOMPARE(st.ui().alerts.size(), 1);
         QCOMPARE(st.ui().lastAlert().titulo, QStringLiteral("Servicio Web no disponible o sin conexión"));
-        QVERIFY(st.datos(QStringLiteral("RSeslog.txt")).endsWith(
-            TextCodec::toCp1252(QStringLiteral("Error -3 Servicio Web no disponible o sin conexión\r\n"))));
+        QVERIFY(st.datos(QStringLiteral("RSeslog.txt"))
+                    .endsWith(
+                        TextCodec::toCp1252(QStringLiteral("Error -3 Servicio Web no disponible o sin conexión\r\n"))));
     } else {
         // A broken answer shows the parser's reason and no result message.
         QVERIFY(st.ui().alerts.isEmpty());

@@ -208,13 +208,13 @@ void TestCatalogueStation::buscarnombreShowsTheWindowOnlyWithResults()
 
     s.state().DialogAnswer = { QStringLiteral("999999"), QString() };
     s.state().EntryBuffer = QStringLiteral("XYZ");
-    s.state().control(QStringLiteral("EntDatos")).visible = true;
+    s.state().control(Control::EntDatos).visible = true;
     QCOMPARE(s.procedures.buscarnombre(QStringLiteral("XYZ")), QString());
     QVERIFY(s.ui().buscarCalls.isEmpty());
     // No answer is left over from an earlier search.
     QCOMPARE(s.state().DialogAnswer.first, QString());
     QCOMPARE(s.state().EntryBuffer, QString());
-    QVERIFY(!s.state().control(QStringLiteral("EntDatos")).visible);
+    QVERIFY(!s.state().control(Control::EntDatos).visible);
 
     s.ui().buscarAnswers.enqueue({ QStringLiteral("712786"), QString() });
     QCOMPARE(s.procedures.buscarnombre(QStringLiteral("aspi")), QStringLiteral("712786"));

@@ -297,7 +297,7 @@ struct DispensingFixture
         s.ServiceUser = QStringLiteral("farmacia123");
         s.ServicePassword = QStringLiteral("clave");
         s.StationMode = 1;
-        s.control(QStringLiteral("Frame5")).visible = true;
+        s.control(Control::Frame5).visible = true;
     }
     ~DispensingFixture() { Clock::setFixed(QDateTime()); }
 

@@ -61,13 +61,13 @@ void TestDispensingKeys::collectingKeys()
     StationState &s = f.state();
     f.type(QStringLiteral("12"));
     QCOMPARE(s.EntryBuffer, QStringLiteral("12"));
-    QCOMPARE(s.control(QStringLiteral("Label2")).text, QStringLiteral("12"));
-    QVERIFY(s.control(QStringLiteral("EntDatos")).visible);
+    QCOMPARE(s.control(Control::Label2).text, QStringLiteral("12"));
+    QVERIFY(s.control(Control::EntDatos).visible);
     f.backspace();
-    QCOMPARE(s.control(QStringLiteral("Label2")).text, QStringLiteral("1"));
+    QCOMPARE(s.control(Control::Label2).text, QStringLiteral("1"));
     f.escape();
     QCOMPARE(s.EntryBuffer, QString());
-    QVERIFY(!s.control(QStringLiteral("EntDatos")).visible);
+    QVERIFY(!s.control(Control::EntDatos).visible);
 
     // "[" calls for attention and is collected like any character.
     f.type(QStringLiteral("4["));
@@ -78,7 +78,7 @@ void TestDispensingKeys::collectingKeys()
     QCOMPARE(s.EntryBuffer, QStringLiteral("4["));
     f.type(QStringLiteral("!"));
     QCOMPARE(s.EntryBuffer, QString());
-    QVERIFY(!s.control(QStringLiteral("EntDatos")).visible);
+    QVERIFY(!s.control(Control::EntDatos).visible);
     QVERIFY(f.service.requests.isEmpty());
 }
 
@@ -116,7 +116,7 @@ void TestDispensingKeys::typedCipQueriesThePatient()
     s.PatientName = QStringLiteral("OTRO PACIENTE");
     f.service.answers[1] = pendingAnswer(visit());
     f.type(QStringLiteral("GAMA550345123456"));
-    QVERIFY(s.control(QStringLiteral("EntDatos")).visible);
+    QVERIFY(s.control(Control::EntDatos).visible);
     s.SSTab1 = 2;
     f.enter();
     QCOMPARE(s.CurrentCip, QStringLiteral("GAMA550345123456"));
@@ -125,9 +125,9 @@ void TestDispensingKeys::typedCipQueriesThePatient()
         QStringLiteral("<WS_RECAS_ConsultaDispensacionesPendientes><RECAS_CodigoFarmacia>16000123"
                        "</RECAS_CodigoFarmacia><RECAS_CIPPaciente>GAMA550345123456</RECAS_CIPPaciente>"
                        "</WS_RECAS_ConsultaDispensacionesPendientes>"));
-    QCOMPARE(s.control(QStringLiteral("CIPX")).text, QStringLiteral("GAMA550345123456    MUJER DE 71 AÑOS"));
+    QCOMPARE(s.control(Control::CIPX).text, QStringLiteral("GAMA550345123456    MUJER DE 71 AÑOS"));
     QCOMPARE(s.EntryBuffer, QString());
-    QVERIFY(!s.control(QStringLiteral("EntDatos")).visible);
+    QVERIFY(!s.control(Control::EntDatos).visible);
     QCOMPARE(s.SSTab1, 0);
     QCOMPARE(s.Grid1.rows(), 3);
 }
@@ -140,7 +140,7 @@ void TestDispensingKeys::cipInSaleModeIsDropped()
     QVERIFY(f.service.requests.isEmpty());
     QCOMPARE(f.state().CurrentCip, QString());
     QCOMPARE(f.state().EntryBuffer, QString());
-    QVERIFY(!f.state().control(QStringLiteral("EntDatos")).visible);
+    QVERIFY(!f.state().control(Control::EntDatos).visible);
 }
 
 void TestDispensingKeys::cardTrack_data()
@@ -182,7 +182,7 @@ void TestDispensingKeys::cardTrack()
     QCOMPARE(f.state().CurrentCip, cip);
     QCOMPARE(f.state().PatientName, name);
     QCOMPARE(f.service.count(1), 1);
-    QVERIFY(f.state().control(QStringLiteral("CIPX")).text.contains(name.toUpper()));
+    QVERIFY(f.state().control(Control::CIPX).text.contains(name.toUpper()));
     QCOMPARE(f.state().EntryBuffer, QString());
 }
 
@@ -216,7 +216,7 @@ void TestDispensingKeys::otherEntriesAreKept()
     f.state().PatientName = QStringLiteral("ANA");
     f.scan(entry);
     QCOMPARE(f.state().EntryBuffer, kept);
-    QCOMPARE(f.state().control(QStringLiteral("EntDatos")).visible, !kept.isEmpty());
+    QCOMPARE(f.state().control(Control::EntDatos).visible, !kept.isEmpty());
     QCOMPARE(f.state().PatientName, name);
     QVERIFY(f.ui.alerts.isEmpty());
     QCOMPARE(f.service.count(1), 1);
@@ -253,7 +253,7 @@ void TestDispensingKeys::saleFaceTakesTheCode()
     QFETCH(bool, taken);
     DispensingFixture f;
     f.state().SaleMode = QStringLiteral("VENTA");
-    f.state().control(QStringLiteral("Frame5")).visible = false;
+    f.state().control(Control::Frame5).visible = false;
     f.procedures.saleTakes = taken;
     f.scan(entry);
     QCOMPARE(f.procedures.sold, QStringList { QStringLiteral("712345") });
@@ -392,7 +392,7 @@ void TestDispensingKeys::unknownCodeKeepsTheWaitingPacks()
     QCOMPARE(a.mensaje, QStringLiteral("Compruebe su CN\npáselo de nuevo o retirelo"));
     QCOMPARE(f.state().List2[2].items(), QStringList { QStringLiteral("698745 02 IBUPROFENO NORMON") });
     QCOMPARE(f.state().EntryBuffer, QString());
-    QVERIFY(!f.state().control(QStringLiteral("EntDatos")).visible);
+    QVERIFY(!f.state().control(Control::EntDatos).visible);
 }
 
 void TestDispensingKeys::nameSearchChoosesTheCode()
@@ -422,12 +422,12 @@ void TestDispensingKeys::scanClearsTheSubstitutionChoice()
     f.procedures.List2Click(2);
     s.List4[1].setListIndex(1);
     f.procedures.List4Click(1);
-    QVERIFY(s.control(QStringLiteral("Command3")).visible);
+    QVERIFY(s.control(Control::Command3).visible);
     f.scan(QStringLiteral("654321"));
     QCOMPARE(s.List2[1].listIndex(), -1);
     QCOMPARE(s.List2[2].listIndex(), -1);
     QCOMPARE(s.List4[1].listIndex(), -1);
-    QVERIFY(!s.control(QStringLiteral("Command3")).visible);
+    QVERIFY(!s.control(Control::Command3).visible);
 }
 
 void TestDispensingKeys::rowIsSetBackAfterEveryKey()

@@ -52,7 +52,7 @@ void writeIni(DispensingFixture &f, const QByteArray &text)
 void toSale(DispensingFixture &f)
 {
     f.state().SaleMode = QStringLiteral("VENTA");
-    f.state().control(QStringLiteral("Frame5")).visible = false;
+    f.state().control(Control::Frame5).visible = false;
 }
 
 } // namespace
@@ -260,7 +260,7 @@ void TestDispensingPackCodes::packFillsItsLineLikeTheBarcode()
     QCOMPARE(by2D.state().List2[1].items(), byBarcode.state().List2[1].items());
     QCOMPARE(by2D.state().Toolbar1[3].enabled, true);
     QCOMPARE(by2D.state().EntryBuffer, QString());
-    QVERIFY(!by2D.state().control(QStringLiteral("EntDatos")).visible);
+    QVERIFY(!by2D.state().control(Control::EntDatos).visible);
 
     // The pack is on record, owner-only.
     QCOMPARE(traceLog(by2D),

@@ -82,7 +82,7 @@ void TestDispensingResults::cleanConfirmationMovesOnByMode()
     f.scan(QStringLiteral("600001"));
     confirm(f, {});
 
-    QCOMPARE(s.control(QStringLiteral("Incid")).text, QStringLiteral("SIN INCIDENCIAS"));
+    QCOMPARE(s.control(Control::Incid).text, QStringLiteral("SIN INCIDENCIAS"));
     QCOMPARE(s.Grid2.rows(), 1);
     QVERIFY(f.ui.alerts.isEmpty());
     // Every line sent carries the document, and is handed over.
@@ -93,17 +93,17 @@ void TestDispensingResults::cleanConfirmationMovesOnByMode()
     QCOMPARE(s.RequeryAfterProcessing, 0);
     QVERIFY(!f.logic.Timer2().isActive());
     // The pharmacist is told, in a line of the window, that it went through.
-    QCOMPARE(s.control(QStringLiteral("Aviso")).text, QStringLiteral("Dispensación confirmada: documento ") + kDoc);
+    QCOMPARE(s.control(Control::Aviso).text, QStringLiteral("Dispensación confirmada: documento ") + kDoc);
 
     const QByteArray flag = f.home.read(QStringLiteral("TestVent"));
     switch (mode) {
     case 1:
         QCOMPARE(flag, QByteArray("2"));
         QCOMPARE(s.CurrentCip, QString());
-        QCOMPARE(s.control(QStringLiteral("CIPX")).text, QStringLiteral("Teclee un Cip o lea la Tarjeta Sanitaria"));
+        QCOMPARE(s.control(Control::CIPX).text, QStringLiteral("Teclee un Cip o lea la Tarjeta Sanitaria"));
         QVERIFY(!s.Grid1.visible());
-        QVERIFY(s.control(QStringLiteral("Label5(0)")).text.isEmpty());
-        QVERIFY(s.control(QStringLiteral("Label5(1)")).text.isEmpty());
+        QVERIFY(s.control(Control::Label5_0).text.isEmpty());
+        QVERIFY(s.control(Control::Label5_1).text.isEmpty());
         QVERIFY(f.logic.Timer3().isActive());
         QCOMPARE(s.SSTab1, 0);
         QCOMPARE(s.List2[1].count(), 0);
@@ -262,7 +262,7 @@ void TestDispensingResults::refusals()
     QCOMPARE(summary.sustituye, QStringLiteral("Aparecen en la lista inferior"));
     QCOMPARE(summary.mensaje, QString());
 
-    QCOMPARE(s.control(QStringLiteral("Incid")).text, QStringLiteral("DISPENSACIONES RECHAZADAS"));
+    QCOMPARE(s.control(Control::Incid).text, QStringLiteral("DISPENSACIONES RECHAZADAS"));
     QCOMPARE(s.SSTab1, 2);
     QCOMPARE(s.Grid2.text(1, 13), refused.reasonText);
     QCOMPARE(s.List2[1].items().filter(refusedCode).isEmpty(), !backToPrescription);

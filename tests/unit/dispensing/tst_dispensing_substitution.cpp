@@ -60,25 +60,24 @@ void TestDispensingSubstitution::choosingShowsSustituir()
     showVisit(f);
     f.scan(kGeneric);
     StationState &s = f.state();
-    QCOMPARE(s.control(QStringLiteral("Label7")).text, QStringLiteral("***"));
+    QCOMPARE(s.control(Control::Label7).text, QStringLiteral("***"));
     QCOMPARE(s.List4[1].items(),
         (QStringList { QStringLiteral("STOCK sin existencias"), QStringLiteral("GENER Sustituido por Generico") }));
 
     s.List4[1].setListIndex(1);
     f.procedures.List4Click(1);
-    QCOMPARE(
-        s.control(QStringLiteral("Label7")).text, QStringLiteral("Medicamento sustituído por un medicamento genérico"));
-    QVERIFY(!s.control(QStringLiteral("Command3")).visible);
+    QCOMPARE(s.control(Control::Label7).text, QStringLiteral("Medicamento sustituído por un medicamento genérico"));
+    QVERIFY(!s.control(Control::Command3).visible);
     s.List2[1].setListIndex(0);
     f.procedures.List2Click(1);
-    QVERIFY(!s.control(QStringLiteral("Command3")).visible);
+    QVERIFY(!s.control(Control::Command3).visible);
     s.List2[2].setListIndex(0);
     f.procedures.List2Click(2);
-    QVERIFY(s.control(QStringLiteral("Command3")).visible);
+    QVERIFY(s.control(Control::Command3).visible);
     // Any selection cleared hides "Sustituir" again.
     s.List2[1].setListIndex(-1);
     f.procedures.List2Click(1);
-    QVERIFY(!s.control(QStringLiteral("Command3")).visible);
+    QVERIFY(!s.control(Control::Command3).visible);
 
     // "Sustituir" without the three choices does nothing.
     f.procedures.Command3Click();
@@ -157,7 +156,7 @@ void TestDispensingSubstitution::substitution()
     QCOMPARE(s.List2[2].count(), 0);
     QCOMPARE(s.List2[1].listIndex(), -1);
     QCOMPARE(s.List4[1].listIndex(), -1);
-    QVERIFY(!s.control(QStringLiteral("Command3")).visible);
+    QVERIFY(!s.control(Control::Command3).visible);
     QCOMPARE(s.RememberedRow, 5);
     QVERIFY(s.Toolbar1[2].enabled);
     QVERIFY(s.Toolbar1[3].enabled);
@@ -223,8 +222,8 @@ void TestDispensingSubstitution::leftoverPacksAreNotSent()
     f.scan(kGeneric);
     f.service.answers[3] = confirmationAnswer({}, QStringLiteral("F-2"));
     // Continue past the leftovers, then the billing document.
-    f.ui.masInfoAnswers.enqueue({QStringLiteral("1"), QString()});
-    f.ui.masInfoAnswers.enqueue({QStringLiteral("F-2"), QString()});
+    f.ui.masInfoAnswers.enqueue({ QStringLiteral("1"), QString() });
+    f.ui.masInfoAnswers.enqueue({ QStringLiteral("F-2"), QString() });
     f.logic.keyDown(Qt::Key_F3, QString());
     QCOMPARE(f.ui.masInfoCalls.first().mode, 24);
     QCOMPARE(f.ui.alerts.first().alerta, QStringLiteral("Retire medicamentos"));

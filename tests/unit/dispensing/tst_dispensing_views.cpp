@@ -135,9 +135,9 @@ void TestDispensingViews::pendingLinesInDescriptionOrder()
             QStringLiteral("698765 PARACETAMOL KERN 1 G 40 COMPRIMIDOS") }));
     QCOMPARE(s.List2[2].count(), 0);
 
-    QCOMPARE(s.control(QStringLiteral("veo")).text, QStringLiteral("Dispensaciones Pendientes"));
-    QCOMPARE(s.control(QStringLiteral("veo2")).text, QString());
-    QCOMPARE(s.control(QStringLiteral("CIPX")).text, QStringLiteral("GAMA550318512345    HOMBRE DE 71 AÑOS"));
+    QCOMPARE(s.control(Control::veo).text, QStringLiteral("Dispensaciones Pendientes"));
+    QCOMPARE(s.control(Control::veo2).text, QString());
+    QCOMPARE(s.control(Control::CIPX).text, QStringLiteral("GAMA550318512345    HOMBRE DE 71 AÑOS"));
     QCOMPARE(f.dispensing.views().PatientRegime(), QStringLiteral("REG_PACIENTE_2"));
     QCOMPARE(s.Grid1.row(), 1);
     QCOMPARE(s.RememberedRow, 1);
@@ -217,7 +217,7 @@ void TestDispensingViews::regimePicture()
     // A patient with a picture first: the next one must not keep it.
     f.showPending({ { QStringLiteral("712345"), QStringLiteral("IBUPROFENO") } }, QStringLiteral("REG_PACIENTE_2"));
     f.showPending({ { QStringLiteral("712345"), QStringLiteral("IBUPROFENO") } }, regime);
-    QCOMPARE(f.state().control(QStringLiteral("Image2")).text, picture);
+    QCOMPARE(f.state().control(Control::Image2).text, picture);
     QCOMPARE(f.dispensing.views().PatientRegime(), regime);
 }
 
@@ -228,19 +228,19 @@ void TestDispensingViews::instructionsOnlyInInformation()
     StationState &s = f.state();
     // Hidden in the grid (width 2), listed in "&Información".
     QCOMPARE(f.grid1().columnWidth(8), 2);
-    const QStringList headers = s.control(QStringLiteral("Label5(0)")).text.split(u'\n');
+    const QStringList headers = s.control(Control::Label5_0).text.split(u'\n');
     QCOMPARE(headers,
         (QStringList { QStringLiteral("C.N."), QStringLiteral("Descripción"), QStringLiteral("Unid. Recetadas"),
             QStringLiteral("Dispensado"), QStringLiteral("Descripción"), QStringLiteral("Und. Dispensadas"),
             QStringLiteral("Tipo"), QStringLiteral("DocFact"), QStringLiteral("Instrucciones"),
             QStringLiteral("MotSust"), QString(), QString() }));
-    QStringList values = s.control(QStringLiteral("Label5(1)")).text.split(u'\n');
+    QStringList values = s.control(Control::Label5_1).text.split(u'\n');
     QCOMPARE(values.at(0), QStringLiteral("600001"));
     QCOMPARE(values.at(8), QStringLiteral("1 cada 8 horas durante 7 dias"));
 
     s.Grid1.setRow(3);
     f.procedures.Grid1RowColChange();
-    values = s.control(QStringLiteral("Label5(1)")).text.split(u'\n');
+    values = s.control(Control::Label5_1).text.split(u'\n');
     QCOMPARE(values.at(0), QStringLiteral("712345"));
     QCOMPARE(values.at(8), QStringLiteral("si dolor"));
     QCOMPARE(s.RememberedRow, 3);
@@ -251,12 +251,12 @@ void TestDispensingViews::rowChangeWhileBusyDoesNothing()
     DispensingFixture f;
     f.showPending(QString::fromUtf8(readTestData(QStringLiteral("pending-order.xml"))));
     StationState &s = f.state();
-    const QString before = s.control(QStringLiteral("Label5(1)")).text;
+    const QString before = s.control(Control::Label5_1).text;
     s.SSTab1 = 1;
     s.RememberedRow = 999;
     s.Grid1.setRow(4);
     f.procedures.Grid1RowColChange();
-    QCOMPARE(s.control(QStringLiteral("Label5(1)")).text, before);
+    QCOMPARE(s.control(Control::Label5_1).text, before);
     QCOMPARE(s.SSTab1, 1);
     QCOMPARE(s.RememberedRow, 999);
 }
@@ -293,8 +293,8 @@ void TestDispensingViews::emptyAnswerShowsHeaderOnly()
     StationState &s = f.state();
     QCOMPARE(s.Grid1.rows(), 1);
     QCOMPARE(s.Grid1.row(), 0);
-    QVERIFY(s.control(QStringLiteral("Label5(1)")).text.isEmpty());
-    QVERIFY(s.control(QStringLiteral("Label5(0)")).text.startsWith(QStringLiteral("C.N.\n")));
+    QVERIFY(s.control(Control::Label5_1).text.isEmpty());
+    QVERIFY(s.control(Control::Label5_0).text.startsWith(QStringLiteral("C.N.\n")));
     QCOMPARE(s.List3.items(), QStringList { QString() });
     QVERIFY(!s.Toolbar1[9].enabled);
 }
@@ -400,8 +400,8 @@ void TestDispensingViews::performedViewInAnswerOrder()
     QCOMPARE(f.cell(2, 4), QStringLiteral("FOLICO GENERICO 5 MG"));
     QCOMPARE(f.cell(2, 9), QStringLiteral("SUSTITUCION_MOTIVO_001"));
     QCOMPARE(s.List3.items(), QStringList { QString() });
-    QCOMPARE(s.control(QStringLiteral("veo")).text, QStringLiteral("Consulta Dispensaciones"));
-    QCOMPARE(s.control(QStringLiteral("veo2")).text, QStringLiteral("Del 2026-02-15 al 2026-03-15"));
+    QCOMPARE(s.control(Control::veo).text, QStringLiteral("Consulta Dispensaciones"));
+    QCOMPARE(s.control(Control::veo2).text, QStringLiteral("Del 2026-02-15 al 2026-03-15"));
     // F6 is there before any line is chosen, for line 1.
     QCOMPARE(s.Grid1.row(), 1);
     QCOMPARE(f.enabledButtons(), (QList<int> { 1, 5, 6, 7 }));
@@ -467,11 +467,11 @@ void TestDispensingViews::annulmentOfTheSelectedLine()
                              "</RECAS_DispensacionAnular></WS_RECAS_AnularDispensacionesRealizadas>"));
 
     // Accepted: the performed dispensations come back, on the same line.
-    QCOMPARE(f.state().control(QStringLiteral("Incid")).text, QStringLiteral("SIN INCIDENCIAS"));
+    QCOMPARE(f.state().control(Control::Incid).text, QStringLiteral("SIN INCIDENCIAS"));
     QCOMPARE(f.service.count(4), 2);
     QCOMPARE(s.OperationNumber, 4);
     QCOMPARE(s.Grid1.row(), row);
-    QCOMPARE(s.control(QStringLiteral("Label5(1)")).text.section(u'\n', 0, 0), f.cell(row, 0));
+    QCOMPARE(s.control(Control::Label5_1).text.section(u'\n', 0, 0), f.cell(row, 0));
     QVERIFY(s.Toolbar1[6].enabled);
     QVERIFY(f.ui.alerts.isEmpty());
 }
@@ -494,7 +494,7 @@ void TestDispensingViews::annulmentRefused()
     QCOMPARE(a.titulo, QStringLiteral("712345\nOMEPRAZOL CINFA 20 MG"));
     QCOMPARE(a.sustituye, QStringLiteral("ANU_NOVALIDA_002"));
     QCOMPARE(a.mensaje, QStringLiteral("Dispensacion inexistente"));
-    QCOMPARE(s.control(QStringLiteral("Incid")).text, QStringLiteral("ANULACION RECHAZADA"));
+    QCOMPARE(s.control(Control::Incid).text, QStringLiteral("ANULACION RECHAZADA"));
     QCOMPARE(s.SSTab1, 2);
     QCOMPARE(s.Grid2.rows(), 2);
     QCOMPARE(s.Grid2.text(1, 11), QStringLiteral("Dispensacion inexistente"));

@@ -34,12 +34,15 @@ struct FakeService
 class FakeComponent : public ServiceComponent
 {
 public:
-    explicit FakeComponent(FakeService &service) : m_service(service) {}
+    explicit FakeComponent(FakeService &service)
+        : m_service(service)
+    {
+    }
 
     int call(int operation, QString &user, QString &password, const QString &empty, QString &request,
-             QString &answer) override
+        QString &answer) override
     {
-        m_service.calls.append({operation, user, password, empty, request});
+        m_service.calls.append({ operation, user, password, empty, request });
         if (m_service.during)
             m_service.during();
         // A component fills the answer only when one came back.
@@ -78,7 +81,7 @@ struct RecasFixture
         s.ServiceUser = QStringLiteral("farmacia123");
         s.ServicePassword = kPassword;
         s.CurrentCip = kCip;
-        s.control(QStringLiteral("CIPX")).text = kCip;
+        s.control(Control::CIPX).text = kCip;
         service.answer = answerWithCode(QStringLiteral("SESCAM_EXE_000"));
     }
 
@@ -130,8 +133,9 @@ QString pendingRequest()
 
 QString head(const QString &root)
 {
-    return u'<' + root + QStringLiteral("><RECAS_CodigoFarmacia>16000123</RECAS_CodigoFarmacia>"
-                                        "<RECAS_CIPPaciente>GAMA550318512345</RECAS_CIPPaciente>");
+    return u'<' + root
+        + QStringLiteral("><RECAS_CodigoFarmacia>16000123</RECAS_CodigoFarmacia>"
+                         "<RECAS_CIPPaciente>GAMA550318512345</RECAS_CIPPaciente>");
 }
 
 } // namespace
@@ -206,8 +210,8 @@ void TestRecasProcedures::peticionLogsTheExchangeAndStoresTheAnswer()
     bool timerHeld = false;
     QString waitingText;
     f.service.during = [&] {
-        waitingShown = s.control(QStringLiteral("espera")).visible && f.ui().conectaVisible;
-        waitingText = s.control(QStringLiteral("esperaTexto")).text;
+        waitingShown = s.control(Control::espera).visible && f.ui().conectaVisible;
+        waitingText = s.control(Control::esperaTexto).text;
         timerHeld = !f.station.logic.Timer3().isActive();
     };
     s.OperationNumber = 1;
@@ -228,9 +232,9 @@ void TestRecasProcedures::peticionLogsTheExchangeAndStoresTheAnswer()
     QCOMPARE(waitingText, QStringLiteral(" Espera respuesta del Sevicio de Salud de Castilla-La Mancha"));
     QVERIFY(timerHeld);
     QVERIFY(f.station.logic.Timer3().isActive());
-    QVERIFY(!s.control(QStringLiteral("espera")).visible);
+    QVERIFY(!s.control(Control::espera).visible);
     QVERIFY(!f.ui().conectaVisible);
-    QVERIFY(s.control(QStringLiteral("logo")).visible);
+    QVERIFY(s.control(Control::logo).visible);
     QVERIFY(f.ui().alerts.isEmpty());
 
     QCOMPARE(f.datos(QStringLiteral("RSesdat.txt")), QByteArray("\"31/03/2026\"\r\n"));
@@ -238,8 +242,8 @@ void TestRecasProcedures::peticionLogsTheExchangeAndStoresTheAnswer()
         + TextCodec::toCp1252(f.service.answer) + "\r\n";
     QCOMPARE(f.datos(QStringLiteral("RSeslog.txt")), record);
     QCOMPARE(f.datos(QStringLiteral("xmlout")),
-             QByteArray("<R>\r\n<RECAS_CodigoResultado>SESCAM_EXE_000</RECAS_CodigoResultado>\r\n"
-                        "<D>Capsulas ping ino 1 </D>\r\n</R>\r\n"));
+        QByteArray("<R>\r\n<RECAS_CodigoResultado>SESCAM_EXE_000</RECAS_CodigoResultado>\r\n"
+                   "<D>Capsulas ping ino 1 </D>\r\n</R>\r\n"));
 
     // A second call the same day: one date, two records.
     Clock::setFixed(QDateTime(QDate(2026, 3, 31), QTime(10, 16, 5)));
@@ -248,11 +252,12 @@ void TestRecasProcedures::peticionLogsTheExchangeAndStoresTheAnswer()
     Clock::setFixed(QDateTime(QDate(2026, 3, 31), QTime(10, 15, 0)));
     QCOMPARE(f.datos(QStringLiteral("RSesdat.txt")), QByteArray("\"31/03/2026\"\r\n"));
     QCOMPARE(f.datos(QStringLiteral("RSeslog.txt")),
-             record + "\r\n31/03/202610:16:05\r\n" + pendingRequest().toLatin1() + "\r\n\r\n"
-                 + f.service.answer.toLatin1() + "\r\n");
+        record + "\r\n31/03/202610:16:05\r\n" + pendingRequest().toLatin1() + "\r\n\r\n" + f.service.answer.toLatin1()
+            + "\r\n");
 
     // Patient data: readable by the owner only.
-    for (const QString &name : {QStringLiteral("RSesdat.txt"), QStringLiteral("RSeslog.txt"), QStringLiteral("xmlout")})
+    for (const QString &name :
+        { QStringLiteral("RSesdat.txt"), QStringLiteral("RSeslog.txt"), QStringLiteral("xmlout") })
         QCOMPARE(QFileInfo(f.datosPath(name)).permissions() & 0x0077, QFileDevice::Permissions());
 }
 
@@ -265,7 +270,8 @@ void TestRecasProcedures::peticionFailure_data()
     QTest::newRow("no service") << -3 << QStringLiteral("Servicio Web no disponible o sin conexión");
     QTest::newRow("empty credentials") << -4 << QStringLiteral("Usuario o Clave vacios");
     QTest::newRow("code beyond the table") << -7 << QString();
-    QTest::newRow("positive code by its absolute value") << 3 << QStringLiteral("Servicio Web no disponible o sin conexión");
+    QTest::newRow("positive code by its absolute value")
+        << 3 << QStringLiteral("Servicio Web no disponible o sin conexión");
 }
 
 void TestRecasProcedures::peticionFailure()
@@ -279,7 +285,7 @@ void TestRecasProcedures::peticionFailure()
     old.write("<viejo/>");
     old.close();
     f.service.result = code;
-    s.control(QStringLiteral("logo")).visible = true;
+    s.control(Control::logo).visible = true;
     s.OperationNumber = 1;
     s.RequestXml = pendingRequest();
 
@@ -291,15 +297,15 @@ void TestRecasProcedures::peticionFailure()
     QCOMPARE(alert.titulo, text);
     QCOMPARE(alert.sustituye, QStringLiteral("Error ") + QString::number(code));
     QCOMPARE(alert.mensaje, QString());
-    QVERIFY(s.control(QStringLiteral("CIPX")).text.isEmpty());
-    QVERIFY(!s.control(QStringLiteral("logo")).visible);
-    QVERIFY(!s.control(QStringLiteral("espera")).visible);
+    QVERIFY(s.control(Control::CIPX).text.isEmpty());
+    QVERIFY(!s.control(Control::logo).visible);
+    QVERIFY(!s.control(Control::espera).visible);
     QVERIFY(!f.ui().conectaVisible);
     QVERIFY(s.AnswerXml.isEmpty());
     QCOMPARE(f.datos(QStringLiteral("xmlout")), QByteArray("<viejo/>"));
     QCOMPARE(f.datos(QStringLiteral("RSeslog.txt")),
-             "\r\n31/03/202610:15:00\r\n" + pendingRequest().toLatin1() + "\r\n\r\n"
-                 + TextCodec::toCp1252(QStringLiteral("Error %1 %2\r\n").arg(code).arg(text)));
+        "\r\n31/03/202610:15:00\r\n" + pendingRequest().toLatin1() + "\r\n\r\n"
+            + TextCodec::toCp1252(QStringLiteral("Error %1 %2\r\n").arg(code).arg(text)));
 }
 
 void TestRecasProcedures::retrySendsTheSameRequest_data()
@@ -347,7 +353,7 @@ void TestRecasProcedures::retrySendsTheSameRequest()
         QCOMPARE(f.service.calls.at(1).request, f.service.calls.at(0).request);
         QVERIFY(log.indexOf("Error -3") < log.lastIndexOf(request));
         QVERIFY(log.endsWith(QByteArray(TextCodec::toCp1252(f.service.answer) + "\r\n")));
-        QVERIFY(s.control(QStringLiteral("logo")).visible);
+        QVERIFY(s.control(Control::logo).visible);
     }
 }
 
@@ -396,7 +402,8 @@ void TestRecasProcedures::operationTwoCallsNothing()
     s.OperationNumber = 2;
     QCOMPARE(f.recas.Peticion(), -3);
     QVERIFY(f.service.calls.isEmpty());
-    QVERIFY(f.datos(QStringLiteral("RSeslog.txt")).endsWith("Error -3 Servicio Web no disponible o sin conexi\xf3n\r\n"));
+    QVERIFY(
+        f.datos(QStringLiteral("RSeslog.txt")).endsWith("Error -3 Servicio Web no disponible o sin conexi\xf3n\r\n"));
 }
 
 void TestRecasProcedures::olderLogIsClosedToOthers()
@@ -406,8 +413,8 @@ void TestRecasProcedures::olderLogIsClosedToOthers()
     QVERIFY(old.open(QIODevice::WriteOnly));
     old.write("\r\nantes\r\n");
     old.close();
-    QVERIFY(old.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                               | QFileDevice::ReadOther));
+    QVERIFY(old.setPermissions(
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
     f.state().OperationNumber = 1;
     QCOMPARE(f.recas.Peticion(), 0);
     QCOMPARE(QFileInfo(old.fileName()).permissions() & 0x0077, QFileDevice::Permissions());
@@ -417,8 +424,9 @@ void TestRecasProcedures::olderLogIsClosedToOthers()
 void TestRecasProcedures::passwordNeverReachesAFile()
 {
     RecasFixture f;
-    f.service.answer = answerWithCode(QStringLiteral("SESCAM_EXE_000"), QStringLiteral("<RECAS_RegimenPaciente>REG_PACIENTE_1"
-                                                                                       "</RECAS_RegimenPaciente>"));
+    f.service.answer = answerWithCode(QStringLiteral("SESCAM_EXE_000"),
+        QStringLiteral("<RECAS_RegimenPaciente>REG_PACIENTE_1"
+                       "</RECAS_RegimenPaciente>"));
     f.recas.Option1();
     f.service.result = -3;
     f.recas.Option1();
@@ -465,33 +473,36 @@ void TestRecasProcedures::commonAnswer_data()
         << QByteArray("<R>\r\n<RECAS_CodigoResultado>SESCAM_EXE_000</RECAS_CodigoResultado>\r\n"
                       "<RECAS_RegimenPaciente>REG_PACIENTE_2</RECAS_RegimenPaciente>\r\n</R>\r\n")
         << 1 << 0 << QStringList() << true
-        << QStringList{QStringLiteral("RECAS_CodigoResultado=SESCAM_EXE_000"),
-                       QStringLiteral("RECAS_RegimenPaciente=REG_PACIENTE_2"), QStringLiteral("=")};
-    QTest::newRow("cdata value")
-        << QByteArray("<R><RECAS_CodigoResultado><![CDATA[SESCAM_EXE_000]]></RECAS_CodigoResultado></R>") << 4 << 0
-        << QStringList() << true << QStringList{QStringLiteral("RECAS_CodigoResultado=SESCAM_EXE_000"), QStringLiteral("=")};
+        << QStringList { QStringLiteral("RECAS_CodigoResultado=SESCAM_EXE_000"),
+               QStringLiteral("RECAS_RegimenPaciente=REG_PACIENTE_2"), QStringLiteral("=") };
+    QTest::newRow("cdata value") << QByteArray(
+        "<R><RECAS_CodigoResultado><![CDATA[SESCAM_EXE_000]]></RECAS_CodigoResultado></R>")
+                                 << 4 << 0 << QStringList() << true
+                                 << QStringList { QStringLiteral("RECAS_CodigoResultado=SESCAM_EXE_000"),
+                                        QStringLiteral("=") };
     QTest::newRow("bad credentials")
         << QByteArray("<R><RECAS_CodigoResultado>CCFCAM_USR_001</RECAS_CodigoResultado></R>") << 1 << 1
-        << QStringList{QStringLiteral("Error"), QStringLiteral("Usuario o contraseña no válidos"),
-                       QStringLiteral("Error CCFCAM_USR_001"), QString()}
-        << true << QStringList{QStringLiteral("RECAS_CodigoResultado=CCFCAM_USR_001"), QStringLiteral("=")};
+        << QStringList { QStringLiteral("Error"), QStringLiteral("Usuario o contraseña no válidos"),
+               QStringLiteral("Error CCFCAM_USR_001"), QString() }
+        << true << QStringList { QStringLiteral("RECAS_CodigoResultado=CCFCAM_USR_001"), QStringLiteral("=") };
     QTest::newRow("unknown cip on the pending query forgets the patient")
         << QByteArray("<R><RECAS_CodigoResultado>SESCAM_GLOBAL_001</RECAS_CodigoResultado></R>") << 1 << 8
-        << QStringList{QStringLiteral("Error"), QStringLiteral("CIP inexistente"), QStringLiteral("Error SESCAM_GLOBAL_001"),
-                       QString()}
-        << false << QStringList{QStringLiteral("RECAS_CodigoResultado=SESCAM_GLOBAL_001"), QStringLiteral("=")};
+        << QStringList { QStringLiteral("Error"), QStringLiteral("CIP inexistente"),
+               QStringLiteral("Error SESCAM_GLOBAL_001"), QString() }
+        << false << QStringList { QStringLiteral("RECAS_CodigoResultado=SESCAM_GLOBAL_001"), QStringLiteral("=") };
     QTest::newRow("unknown cip on a consultation keeps the patient")
         << QByteArray("<R><RECAS_CodigoResultado>SESCAM_GLOBAL_001</RECAS_CodigoResultado></R>") << 4 << 8
-        << QStringList{QStringLiteral("Error"), QStringLiteral("CIP inexistente"), QStringLiteral("Error SESCAM_GLOBAL_001"),
-                       QString()}
-        << true << QStringList{QStringLiteral("RECAS_CodigoResultado=SESCAM_GLOBAL_001"), QStringLiteral("=")};
+        << QStringList { QStringLiteral("Error"), QStringLiteral("CIP inexistente"),
+               QStringLiteral("Error SESCAM_GLOBAL_001"), QString() }
+        << true << QStringList { QStringLiteral("RECAS_CodigoResultado=SESCAM_GLOBAL_001"), QStringLiteral("=") };
     QTest::newRow("unknown code: no message")
         << QByteArray("<R><RECAS_CodigoResultado>SESCAM_EXE_999</RECAS_CodigoResultado><A>a</A></R>") << 1 << 10
         << QStringList() << true
-        << QStringList{QStringLiteral("RECAS_CodigoResultado=SESCAM_EXE_999"), QStringLiteral("A=a"), QStringLiteral("=")};
+        << QStringList { QStringLiteral("RECAS_CodigoResultado=SESCAM_EXE_999"), QStringLiteral("A=a"),
+               QStringLiteral("=") };
     QTest::newRow("malformed: parser's reason, no result message")
-        << QByteArray("<R><RECAS_CodigoResultado>CCFCAM_USR_001</RECAS_CodigoResultado><A>") << 1 << 10
-        << QStringList() << true << QStringList{QStringLiteral("=")};
+        << QByteArray("<R><RECAS_CodigoResultado>CCFCAM_USR_001</RECAS_CodigoResultado><A>") << 1 << 10 << QStringList()
+        << true << QStringList { QStringLiteral("=") };
 }
 
 void TestRecasProcedures::commonAnswer()
@@ -509,8 +520,8 @@ void TestRecasProcedures::commonAnswer()
     file.write(xmlout);
     file.close();
     s.OperationNumber = operation;
-    s.control(QStringLiteral("espera")).visible = true;
-    s.control(QStringLiteral("logo")).visible = false;
+    s.control(Control::espera).visible = true;
+    s.control(Control::logo).visible = false;
 
     f.recas.Option2();
 
@@ -524,32 +535,32 @@ void TestRecasProcedures::commonAnswer()
     } else {
         QCOMPARE(f.ui().alerts.size(), 1);
         const FakeUi::Alert a = f.ui().alerts.first();
-        QCOMPARE((QStringList{a.alerta, a.titulo, a.sustituye, a.mensaje}), alert);
+        QCOMPARE((QStringList { a.alerta, a.titulo, a.sustituye, a.mensaje }), alert);
     }
     QCOMPARE(s.CurrentCip, cipKept ? kCip : QString());
     const bool malformed = rows.size() == 1;
     QCOMPARE(f.ui().messages.size(), malformed ? 1 : 0);
     if (malformed)
         QVERIFY2(f.ui().messages.first().contains(u"línea"), qPrintable(f.ui().messages.first()));
-    QVERIFY(!s.control(QStringLiteral("espera")).visible);
-    QVERIFY(s.control(QStringLiteral("logo")).visible);
+    QVERIFY(!s.control(Control::espera).visible);
+    QVERIFY(s.control(Control::logo).visible);
 }
 
 void TestRecasProcedures::alertResultNamesTheLine()
 {
     RecasFixture f;
     StationState &s = f.state();
-    f.setGrid({QStringLiteral("654321|OMEPRAZOL"), QStringLiteral("611223|SINTROM")});
+    f.setGrid({ QStringLiteral("654321|OMEPRAZOL"), QStringLiteral("611223|SINTROM") });
     s.Grid1.setRow(2);
     s.OperationNumber = 7;
     QVERIFY(f.recas.XmlOut(answerWithCode(QStringLiteral("SESCAM_EXE_000"))).isEmpty());
     f.recas.Option2();
-    QCOMPARE(s.control(QStringLiteral("veo2")).text, QStringLiteral("Alerta: 611223"));
+    QCOMPARE(s.control(Control::veo2).text, QStringLiteral("Alerta: 611223"));
 
-    s.control(QStringLiteral("veo2")).text = QStringLiteral("antes");
+    s.control(Control::veo2).text = QStringLiteral("antes");
     QVERIFY(f.recas.XmlOut(answerWithCode(QStringLiteral("CCFCAM_INT_001"))).isEmpty());
     f.recas.Option2();
-    QCOMPARE(s.control(QStringLiteral("veo2")).text, QStringLiteral("antes"));
+    QCOMPARE(s.control(Control::veo2).text, QStringLiteral("antes"));
 }
 
 void TestRecasProcedures::pendingQuery_data()
@@ -557,9 +568,10 @@ void TestRecasProcedures::pendingQuery_data()
     QTest::addColumn<QString>("notePrinter");
     QTest::addColumn<QString>("code");
     QTest::addColumn<QList<int>>("enabled");
-    QTest::newRow("no note printer") << QString() << QStringLiteral("SESCAM_EXE_000") << QList<int>{1, 5, 7};
-    QTest::newRow("note printer") << QStringLiteral("PDF") << QStringLiteral("SESCAM_EXE_000") << QList<int>{1, 2, 5, 7};
-    QTest::newRow("unknown cip: no F1") << QString() << QStringLiteral("SESCAM_GLOBAL_001") << QList<int>{5, 7};
+    QTest::newRow("no note printer") << QString() << QStringLiteral("SESCAM_EXE_000") << QList<int> { 1, 5, 7 };
+    QTest::newRow("note printer") << QStringLiteral("PDF") << QStringLiteral("SESCAM_EXE_000")
+                                  << QList<int> { 1, 2, 5, 7 };
+    QTest::newRow("unknown cip: no F1") << QString() << QStringLiteral("SESCAM_GLOBAL_001") << QList<int> { 5, 7 };
 }
 
 void TestRecasProcedures::pendingQuery()
@@ -608,50 +620,50 @@ void TestRecasProcedures::confirmationMessage_data()
     const QString tail = QStringLiteral("</WS_RECAS_ConfirmacionDispensacionesPendientes>");
 
     QTest::newRow("prescribed pack: no substitute group")
-        << QStringList{QStringLiteral("654321|OMEPRAZOL 20|2|654321|OMEPRAZOL 20|2|LD")}
+        << QStringList { QStringLiteral("654321|OMEPRAZOL 20|2|654321|OMEPRAZOL 20|2|LD") }
         << head(root)
-               + QStringLiteral("<RECAS_Dispensacion><RECAS_CNMedicamentoPrescrito>654321</RECAS_CNMedicamentoPrescrito>"
-                                "<RECAS_DescripMedicamentoPrescrito>OMEPRAZOL 20</RECAS_DescripMedicamentoPrescrito>"
-                                "<RECAS_EnvasesDispensados>2</RECAS_EnvasesDispensados>"
-                                "<RECAS_IdDocFacturacion>F-0099</RECAS_IdDocFacturacion></RECAS_Dispensacion>")
-               + tail;
-    QTest::newRow("substitute with its reason")
-        << QStringList{QStringLiteral("654321|OMEPRAZOL 20|2|712345|OMEPRAZOL CINFA|1||||GENER Sustituido por Generico"
-                                      "||||||SUSTITUCION_MOTIVO_002")}
-        << head(root)
-               + QStringLiteral("<RECAS_Dispensacion><RECAS_CNMedicamentoPrescrito>654321</RECAS_CNMedicamentoPrescrito>"
-                                "<RECAS_DescripMedicamentoPrescrito>OMEPRAZOL 20</RECAS_DescripMedicamentoPrescrito>"
-                                "<RECAS_MedicamentoDispensado><RECAS_CNMedicamentoDispensado>712345"
-                                "</RECAS_CNMedicamentoDispensado><RECAS_DescripMedicamentoDispensado>OMEPRAZOL CINFA"
-                                "</RECAS_DescripMedicamentoDispensado><RECAS_IdMotivoSustitucion>SUSTITUCION_MOTIVO_002"
-                                "</RECAS_IdMotivoSustitucion></RECAS_MedicamentoDispensado>"
-                                "<RECAS_EnvasesDispensados>1</RECAS_EnvasesDispensados>"
-                                "<RECAS_IdDocFacturacion>F-0099</RECAS_IdDocFacturacion></RECAS_Dispensacion>")
-               + tail;
+            + QStringLiteral("<RECAS_Dispensacion><RECAS_CNMedicamentoPrescrito>654321</RECAS_CNMedicamentoPrescrito>"
+                             "<RECAS_DescripMedicamentoPrescrito>OMEPRAZOL 20</RECAS_DescripMedicamentoPrescrito>"
+                             "<RECAS_EnvasesDispensados>2</RECAS_EnvasesDispensados>"
+                             "<RECAS_IdDocFacturacion>F-0099</RECAS_IdDocFacturacion></RECAS_Dispensacion>")
+            + tail;
+    QTest::newRow("substitute with its reason") << QStringList { QStringLiteral(
+        "654321|OMEPRAZOL 20|2|712345|OMEPRAZOL CINFA|1||||GENER Sustituido por Generico"
+        "||||||SUSTITUCION_MOTIVO_002") }
+                                                << head(root)
+            + QStringLiteral("<RECAS_Dispensacion><RECAS_CNMedicamentoPrescrito>654321</RECAS_CNMedicamentoPrescrito>"
+                             "<RECAS_DescripMedicamentoPrescrito>OMEPRAZOL 20</RECAS_DescripMedicamentoPrescrito>"
+                             "<RECAS_MedicamentoDispensado><RECAS_CNMedicamentoDispensado>712345"
+                             "</RECAS_CNMedicamentoDispensado><RECAS_DescripMedicamentoDispensado>OMEPRAZOL CINFA"
+                             "</RECAS_DescripMedicamentoDispensado><RECAS_IdMotivoSustitucion>SUSTITUCION_MOTIVO_002"
+                             "</RECAS_IdMotivoSustitucion></RECAS_MedicamentoDispensado>"
+                             "<RECAS_EnvasesDispensados>1</RECAS_EnvasesDispensados>"
+                             "<RECAS_IdDocFacturacion>F-0099</RECAS_IdDocFacturacion></RECAS_Dispensacion>")
+            + tail;
     QTest::newRow("confirmed lines and lines without packs stay out")
-        << QStringList{QStringLiteral("111111|YA CONFIRMADA|1|111111|YA CONFIRMADA|1||F-0001"),
-                       QStringLiteral("222222|SIN ENVASES|1"), QStringLiteral("333333|CERO|1|||0"),
-                       QStringLiteral("444444|ESTA SI|3|444444|ESTA SI|3")}
+        << QStringList { QStringLiteral("111111|YA CONFIRMADA|1|111111|YA CONFIRMADA|1||F-0001"),
+               QStringLiteral("222222|SIN ENVASES|1"), QStringLiteral("333333|CERO|1|||0"),
+               QStringLiteral("444444|ESTA SI|3|444444|ESTA SI|3") }
         << head(root)
-               + QStringLiteral("<RECAS_Dispensacion><RECAS_CNMedicamentoPrescrito>444444</RECAS_CNMedicamentoPrescrito>"
-                                "<RECAS_DescripMedicamentoPrescrito>ESTA SI</RECAS_DescripMedicamentoPrescrito>"
-                                "<RECAS_EnvasesDispensados>3</RECAS_EnvasesDispensados>"
-                                "<RECAS_IdDocFacturacion>F-0099</RECAS_IdDocFacturacion></RECAS_Dispensacion>")
-               + tail;
+            + QStringLiteral("<RECAS_Dispensacion><RECAS_CNMedicamentoPrescrito>444444</RECAS_CNMedicamentoPrescrito>"
+                             "<RECAS_DescripMedicamentoPrescrito>ESTA SI</RECAS_DescripMedicamentoPrescrito>"
+                             "<RECAS_EnvasesDispensados>3</RECAS_EnvasesDispensados>"
+                             "<RECAS_IdDocFacturacion>F-0099</RECAS_IdDocFacturacion></RECAS_Dispensacion>")
+            + tail;
     QTest::newRow("values escaped, each line in grid order")
-        << QStringList{QStringLiteral("600001|AAS 100 & CIA <30>|1|600001|AAS 100 & CIA <30>|1"),
-                       QStringLiteral("654321|OMEPRAZOL|1|654321|OMEPRAZOL|1")}
+        << QStringList { QStringLiteral("600001|AAS 100 & CIA <30>|1|600001|AAS 100 & CIA <30>|1"),
+               QStringLiteral("654321|OMEPRAZOL|1|654321|OMEPRAZOL|1") }
         << head(root)
-               + QStringLiteral("<RECAS_Dispensacion><RECAS_CNMedicamentoPrescrito>600001</RECAS_CNMedicamentoPrescrito>"
-                                "<RECAS_DescripMedicamentoPrescrito>AAS 100 &amp; CIA &lt;30&gt;"
-                                "</RECAS_DescripMedicamentoPrescrito><RECAS_EnvasesDispensados>1"
-                                "</RECAS_EnvasesDispensados><RECAS_IdDocFacturacion>F-0099</RECAS_IdDocFacturacion>"
-                                "</RECAS_Dispensacion><RECAS_Dispensacion><RECAS_CNMedicamentoPrescrito>654321"
-                                "</RECAS_CNMedicamentoPrescrito><RECAS_DescripMedicamentoPrescrito>OMEPRAZOL"
-                                "</RECAS_DescripMedicamentoPrescrito><RECAS_EnvasesDispensados>1"
-                                "</RECAS_EnvasesDispensados><RECAS_IdDocFacturacion>F-0099</RECAS_IdDocFacturacion>"
-                                "</RECAS_Dispensacion>")
-               + tail;
+            + QStringLiteral("<RECAS_Dispensacion><RECAS_CNMedicamentoPrescrito>600001</RECAS_CNMedicamentoPrescrito>"
+                             "<RECAS_DescripMedicamentoPrescrito>AAS 100 &amp; CIA &lt;30&gt;"
+                             "</RECAS_DescripMedicamentoPrescrito><RECAS_EnvasesDispensados>1"
+                             "</RECAS_EnvasesDispensados><RECAS_IdDocFacturacion>F-0099</RECAS_IdDocFacturacion>"
+                             "</RECAS_Dispensacion><RECAS_Dispensacion><RECAS_CNMedicamentoPrescrito>654321"
+                             "</RECAS_CNMedicamentoPrescrito><RECAS_DescripMedicamentoPrescrito>OMEPRAZOL"
+                             "</RECAS_DescripMedicamentoPrescrito><RECAS_EnvasesDispensados>1"
+                             "</RECAS_EnvasesDispensados><RECAS_IdDocFacturacion>F-0099</RECAS_IdDocFacturacion>"
+                             "</RECAS_Dispensacion>")
+            + tail;
 }
 
 void TestRecasProcedures::confirmationMessage()
@@ -660,7 +672,7 @@ void TestRecasProcedures::confirmationMessage()
     QFETCH(QString, message);
     RecasFixture f;
     f.setGrid(lines);
-    f.ui().masInfoAnswers.enqueue({QStringLiteral("F-0099"), QString()});
+    f.ui().masInfoAnswers.enqueue({ QStringLiteral("F-0099"), QString() });
 
     f.recas.Option4();
 
@@ -679,11 +691,11 @@ void TestRecasProcedures::confirmationAcceptedKeepsDocument()
     StationState &s = f.state();
     s.OperationNumber = 1;
     s.NotePrinter = QStringLiteral("PDF");
-    f.setGrid({QStringLiteral("654321|OMEPRAZOL|1|654321|OMEPRAZOL|1")});
-    f.ui().masInfoAnswers.enqueue({QStringLiteral("F-0099"), QString()});
+    f.setGrid({ QStringLiteral("654321|OMEPRAZOL|1|654321|OMEPRAZOL|1") });
+    f.ui().masInfoAnswers.enqueue({ QStringLiteral("F-0099"), QString() });
     f.recas.Option4();
     QCOMPARE(s.BillingDocument, QStringLiteral("F-0099"));
-    QCOMPARE(f.procedureCalls(), QStringList{QStringLiteral("Option13")});
+    QCOMPARE(f.procedureCalls(), QStringList { QStringLiteral("Option13") });
     QCOMPARE(s.OperationNumber, 3);
     // Handed over: no note of an open confirmation is left.
     QVERIFY(!QFile::exists(f.recas.confirmationNotePath()));
@@ -697,8 +709,8 @@ void TestRecasProcedures::confirmationRefusedAsAWhole()
     RecasFixture f;
     StationState &s = f.state();
     s.OperationNumber = 1;
-    f.setGrid({QStringLiteral("654321|OMEPRAZOL|1|654321|OMEPRAZOL|1")});
-    f.ui().masInfoAnswers.enqueue({QStringLiteral("F-0099"), QString()});
+    f.setGrid({ QStringLiteral("654321|OMEPRAZOL|1|654321|OMEPRAZOL|1") });
+    f.ui().masInfoAnswers.enqueue({ QStringLiteral("F-0099"), QString() });
     f.service.answer = answerWithCode(QStringLiteral("CCFCAM_USR_006"));
     f.recas.Option4();
     QVERIFY(s.BillingDocument.isEmpty());
@@ -707,7 +719,7 @@ void TestRecasProcedures::confirmationRefusedAsAWhole()
     QCOMPARE(f.ui().lastAlert().titulo, QStringLiteral("Petición no firmada o firma incorrecta"));
 
     // The next attempt asks for the document again.
-    f.ui().masInfoAnswers.enqueue({QStringLiteral("F-0100"), QString()});
+    f.ui().masInfoAnswers.enqueue({ QStringLiteral("F-0100"), QString() });
     f.service.answer = answerWithCode(QStringLiteral("SESCAM_EXE_000"));
     f.recas.Option4();
     QCOMPARE(f.ui().masInfoCalls.size(), 2);
@@ -757,21 +769,21 @@ void TestRecasProcedures::confirmationKilledIsToldAtStart()
 void TestRecasProcedures::confirmationCancelled()
 {
     RecasFixture f;
-    f.setGrid({QStringLiteral("654321|OMEPRAZOL|1|654321|OMEPRAZOL|1")});
+    f.setGrid({ QStringLiteral("654321|OMEPRAZOL|1|654321|OMEPRAZOL|1") });
     f.recas.Option4();
     QVERIFY(f.service.calls.isEmpty());
     QCOMPARE(f.ui().alerts.size(), 1);
     const FakeUi::Alert a = f.ui().alerts.first();
-    QCOMPARE((QStringList{a.alerta, a.titulo, a.sustituye, a.mensaje}),
-             (QStringList{QString(), QStringLiteral("Dispensación cancelada"), QString(), QString()}));
+    QCOMPARE((QStringList { a.alerta, a.titulo, a.sustituye, a.mensaje }),
+        (QStringList { QString(), QStringLiteral("Dispensación cancelada"), QString(), QString() }));
     QVERIFY(f.datos(QStringLiteral("RSeslog.txt")).isEmpty());
 }
 
 void TestRecasProcedures::confirmationWithNothingToSend()
 {
     RecasFixture f;
-    f.setGrid({QStringLiteral("111111|CONFIRMADA|1|111111|CONFIRMADA|1||F-0001"), QStringLiteral("222222|NADA|1|||0"),
-               QStringLiteral("333333|VACIA|1")});
+    f.setGrid({ QStringLiteral("111111|CONFIRMADA|1|111111|CONFIRMADA|1||F-0001"), QStringLiteral("222222|NADA|1|||0"),
+        QStringLiteral("333333|VACIA|1") });
     f.recas.Option4();
     QVERIFY(f.ui().masInfoCalls.isEmpty());
     QVERIFY(f.ui().alerts.isEmpty());
@@ -782,7 +794,7 @@ void TestRecasProcedures::confirmationReusesHeldDocument()
 {
     RecasFixture f;
     f.state().BillingDocument = QStringLiteral("F-0042");
-    f.setGrid({QStringLiteral("654321|OMEPRAZOL|1|654321|OMEPRAZOL|1")});
+    f.setGrid({ QStringLiteral("654321|OMEPRAZOL|1|654321|OMEPRAZOL|1") });
     f.recas.Option4();
     QVERIFY(f.ui().masInfoCalls.isEmpty());
     QVERIFY(f.lastRequest().contains(u"<RECAS_IdDocFacturacion>F-0042</RECAS_IdDocFacturacion>"));
@@ -794,16 +806,15 @@ void TestRecasProcedures::consultation_data()
     QTest::addColumn<int>("operation");
     QTest::addColumn<QString>("view");
     QTest::addColumn<QString>("message");
-    QTest::newRow("performed dispensations")
-        << false << 4 << QStringLiteral("Option14")
-        << head(QStringLiteral("WS_RECAS_ConsultaDispensacionesRealizadas"))
-               + QStringLiteral("<RECAS_FechaInicio>2026-02-28</RECAS_FechaInicio><RECAS_FechaFin>2026-03-31"
-                                "</RECAS_FechaFin></WS_RECAS_ConsultaDispensacionesRealizadas>");
+    QTest::newRow("performed dispensations") << false << 4 << QStringLiteral("Option14")
+                                             << head(QStringLiteral("WS_RECAS_ConsultaDispensacionesRealizadas"))
+            + QStringLiteral("<RECAS_FechaInicio>2026-02-28</RECAS_FechaInicio><RECAS_FechaFin>2026-03-31"
+                             "</RECAS_FechaFin></WS_RECAS_ConsultaDispensacionesRealizadas>");
     QTest::newRow("annulments") << true << 6 << QStringLiteral("Option16")
                                 << head(QStringLiteral("WS_RECAS_ConsultaAnulacionesRealizadas"))
-                                       + QStringLiteral("<RECAS_FechaInicio>2026-02-28</RECAS_FechaInicio>"
-                                                        "<RECAS_FechaFin>2026-03-31</RECAS_FechaFin>"
-                                                        "</WS_RECAS_ConsultaAnulacionesRealizadas>");
+            + QStringLiteral("<RECAS_FechaInicio>2026-02-28</RECAS_FechaInicio>"
+                             "<RECAS_FechaFin>2026-03-31</RECAS_FechaFin>"
+                             "</WS_RECAS_ConsultaAnulacionesRealizadas>");
 }
 
 void TestRecasProcedures::consultation()
@@ -824,8 +835,8 @@ void TestRecasProcedures::consultation()
         f.recas.Option5();
     QCOMPARE(f.service.calls.first().operation, operation);
     QCOMPARE(f.lastRequest(), message);
-    QCOMPARE(f.procedureCalls(), QStringList{view});
-    QCOMPARE(f.enabledButtons(), (QList<int>{1, 5, 7}));
+    QCOMPARE(f.procedureCalls(), QStringList { view });
+    QCOMPARE(f.enabledButtons(), (QList<int> { 1, 5, 7 }));
 
     // A call without answer leaves the view and its number as they were.
     s.OperationNumber = 1;
@@ -859,34 +870,35 @@ void TestRecasProcedures::annulmentMessage()
     QFETCH(QString, dispensed);
     RecasFixture f;
     StationState &s = f.state();
-    f.setGrid({QStringLiteral("999999|OTRA|||||||||2026-03-01 09:00:00"), line + QStringLiteral("2026-03-02 10:15:00")});
+    f.setGrid(
+        { QStringLiteral("999999|OTRA|||||||||2026-03-01 09:00:00"), line + QStringLiteral("2026-03-02 10:15:00") });
     s.Grid1.setRow(2);
-    s.DialogAnswer = {QStringLiteral("ANULACION_MOTIVO_001"), QStringLiteral("Devolucion del medicamento")};
+    s.DialogAnswer = { QStringLiteral("ANULACION_MOTIVO_001"), QStringLiteral("Devolucion del medicamento") };
 
     f.recas.Option6();
 
     QCOMPARE(f.service.calls.size(), 1);
     QCOMPARE(f.service.calls.first().operation, 5);
     QCOMPARE(f.lastRequest(),
-             head(QStringLiteral("WS_RECAS_AnularDispensacionesRealizadas"))
-                 + QStringLiteral("<RECAS_DispensacionAnular><RECAS_CNMedicamentoPrescrito>654321"
-                                  "</RECAS_CNMedicamentoPrescrito><RECAS_DescripMedicamentoPrescrito>OMEPRAZOL"
-                                  "</RECAS_DescripMedicamentoPrescrito>")
-                 + dispensed
-                 + QStringLiteral("<RECAS_EnvasesDispensadosAnular>1</RECAS_EnvasesDispensadosAnular>"
-                                  "<RECAS_IdDocFacturacion>F-0007</RECAS_IdDocFacturacion>"
-                                  "<RECAS_FechaHoraDispensacion>2026-03-02 10:15:00</RECAS_FechaHoraDispensacion>"
-                                  "<RECAS_IdMotivoAnulacion>ANULACION_MOTIVO_001</RECAS_IdMotivoAnulacion>"
-                                  "<RECAS_MotivoAnulacion>Devolucion del medicamento</RECAS_MotivoAnulacion>"
-                                  "</RECAS_DispensacionAnular></WS_RECAS_AnularDispensacionesRealizadas>"));
-    QCOMPARE(f.procedureCalls(), QStringList{QStringLiteral("Option15")});
+        head(QStringLiteral("WS_RECAS_AnularDispensacionesRealizadas"))
+            + QStringLiteral("<RECAS_DispensacionAnular><RECAS_CNMedicamentoPrescrito>654321"
+                             "</RECAS_CNMedicamentoPrescrito><RECAS_DescripMedicamentoPrescrito>OMEPRAZOL"
+                             "</RECAS_DescripMedicamentoPrescrito>")
+            + dispensed
+            + QStringLiteral("<RECAS_EnvasesDispensadosAnular>1</RECAS_EnvasesDispensadosAnular>"
+                             "<RECAS_IdDocFacturacion>F-0007</RECAS_IdDocFacturacion>"
+                             "<RECAS_FechaHoraDispensacion>2026-03-02 10:15:00</RECAS_FechaHoraDispensacion>"
+                             "<RECAS_IdMotivoAnulacion>ANULACION_MOTIVO_001</RECAS_IdMotivoAnulacion>"
+                             "<RECAS_MotivoAnulacion>Devolucion del medicamento</RECAS_MotivoAnulacion>"
+                             "</RECAS_DispensacionAnular></WS_RECAS_AnularDispensacionesRealizadas>"));
+    QCOMPARE(f.procedureCalls(), QStringList { QStringLiteral("Option15") });
 }
 
 void TestRecasProcedures::annulmentWithoutLineSendsNothing()
 {
     RecasFixture f;
     f.setGrid({});
-    f.state().DialogAnswer = {QStringLiteral("ANULACION_MOTIVO_001"), QStringLiteral("Devolucion del medicamento")};
+    f.state().DialogAnswer = { QStringLiteral("ANULACION_MOTIVO_001"), QStringLiteral("Devolucion del medicamento") };
     f.recas.Option6();
     QVERIFY(f.service.calls.isEmpty());
     QCOMPARE(f.ui().lastAlert().titulo, QStringLiteral("No hay ninguna dispensación seleccionada"));
@@ -896,11 +908,11 @@ void TestRecasProcedures::alertToPrescriber()
 {
     RecasFixture f;
     StationState &s = f.state();
-    f.setGrid({QStringLiteral("654321|OMEPRAZOL 20 MG"), QStringLiteral("611223|SINTROM <4> & MG")});
+    f.setGrid({ QStringLiteral("654321|OMEPRAZOL 20 MG"), QStringLiteral("611223|SINTROM <4> & MG") });
     s.Grid1.setRow(2);
     s.OperationNumber = 1;
-    s.control(QStringLiteral("veo")).text = QStringLiteral("Dispensaciones Pendientes ");
-    f.ui().medicoAnswers.enqueue({QStringLiteral("1"), QStringLiteral("Revise </RECAS_MensajeAlerta> la dosis")});
+    s.control(Control::veo).text = QStringLiteral("Dispensaciones Pendientes ");
+    f.ui().medicoAnswers.enqueue({ QStringLiteral("1"), QStringLiteral("Revise </RECAS_MensajeAlerta> la dosis") });
 
     f.recas.Option10();
 
@@ -909,16 +921,16 @@ void TestRecasProcedures::alertToPrescriber()
     QCOMPARE(f.ui().medicoCalls.first().nombre, QStringLiteral("SINTROM <4> & MG"));
     QCOMPARE(f.service.calls.first().operation, 7);
     QCOMPARE(f.lastRequest(),
-             head(QStringLiteral("WS_RECAS_EnvioAlertaDispensacion"))
-                 + QStringLiteral("<RECAS_CNMedicamentoPrescrito>611223</RECAS_CNMedicamentoPrescrito>"
-                                  "<RECAS_DescripMedicamentoPrescrito>SINTROM &lt;4&gt; &amp; MG"
-                                  "</RECAS_DescripMedicamentoPrescrito><RECAS_GradoAlerta>1</RECAS_GradoAlerta>"
-                                  "<RECAS_MensajeAlerta>Revise &lt;/RECAS_MensajeAlerta&gt; la dosis"
-                                  "</RECAS_MensajeAlerta></WS_RECAS_EnvioAlertaDispensacion>"));
+        head(QStringLiteral("WS_RECAS_EnvioAlertaDispensacion"))
+            + QStringLiteral("<RECAS_CNMedicamentoPrescrito>611223</RECAS_CNMedicamentoPrescrito>"
+                             "<RECAS_DescripMedicamentoPrescrito>SINTROM &lt;4&gt; &amp; MG"
+                             "</RECAS_DescripMedicamentoPrescrito><RECAS_GradoAlerta>1</RECAS_GradoAlerta>"
+                             "<RECAS_MensajeAlerta>Revise &lt;/RECAS_MensajeAlerta&gt; la dosis"
+                             "</RECAS_MensajeAlerta></WS_RECAS_EnvioAlertaDispensacion>"));
     QCOMPARE(s.OperationNumber, 1);
-    QCOMPARE(s.control(QStringLiteral("veo")).text, QStringLiteral("Dispensaciones Pendientes"));
-    QCOMPARE(s.control(QStringLiteral("veo2")).text, QStringLiteral("Alerta: 611223"));
-    QCOMPARE(f.enabledButtons(), (QList<int>{1, 5, 7}));
+    QCOMPARE(s.control(Control::veo).text, QStringLiteral("Dispensaciones Pendientes"));
+    QCOMPARE(s.control(Control::veo2).text, QStringLiteral("Alerta: 611223"));
+    QCOMPARE(f.enabledButtons(), (QList<int> { 1, 5, 7 }));
     QCOMPARE(s.DialogAnswer.first, QStringLiteral("1"));
 }
 
@@ -926,9 +938,9 @@ void TestRecasProcedures::alertCancelledOrFailed()
 {
     RecasFixture f;
     StationState &s = f.state();
-    f.setGrid({QStringLiteral("654321|OMEPRAZOL")});
+    f.setGrid({ QStringLiteral("654321|OMEPRAZOL") });
     s.OperationNumber = 1;
-    s.control(QStringLiteral("veo")).text = QStringLiteral("Dispensaciones Pendientes ");
+    s.control(Control::veo).text = QStringLiteral("Dispensaciones Pendientes ");
 
     // Cancelled: nothing sent.
     f.recas.Option10();
@@ -937,12 +949,12 @@ void TestRecasProcedures::alertCancelledOrFailed()
     QVERIFY(s.DialogAnswer.second.isEmpty());
 
     // No answer: the pending view keeps its number and title.
-    f.ui().medicoAnswers.enqueue({QStringLiteral("0"), QStringLiteral("Revise")});
+    f.ui().medicoAnswers.enqueue({ QStringLiteral("0"), QStringLiteral("Revise") });
     f.service.result = -3;
     f.recas.Option10();
     QCOMPARE(f.service.calls.size(), 1);
     QCOMPARE(s.OperationNumber, 1);
-    QCOMPARE(s.control(QStringLiteral("veo")).text, QStringLiteral("Dispensaciones Pendientes "));
+    QCOMPARE(s.control(Control::veo).text, QStringLiteral("Dispensaciones Pendientes "));
 
     // No line selected: the window does not open.
     f.setGrid({});

@@ -7,6 +7,7 @@
 #include "core/SafeFile.h"
 #include "sales/SaleLine.h"
 #include "sales/SaleProcedures.h"
+#include "station/ProcedureRouter.h"
 #include "StationFixture.h"
 
 #include <QDir>
@@ -29,26 +30,6 @@ public:
     void answer(const QString &first) { masInfoAnswers.enqueue(DialogReply { first, QString() }); }
 };
 
-// The station's numbered procedures as the counter sale and the product
-// files bring them; the e-prescription query only notes that it ran.
-class SaleRouter : public StationProcedures
-{
-public:
-    SaleProcedures *sales = nullptr;
-    Catalogue *catalogue = nullptr;
-    StationState *state = nullptr;
-    QStringList calls;
-
-    void Option1() override { calls.append(QStringLiteral("Option1")); }
-    void recoverInterruptedWork() override { sales->recoverInterruptedWork(); }
-    void Option20() override { sales->Option20(); }
-    void Option21() override { sales->Option21(); }
-    void funcionesVenta(int function) override { sales->funcionesVenta(function); }
-    bool VENDER(const QString &code) override { return sales->VENDER(code); }
-    bool saleKey(int key, const QString &text) override { return sales->saleKey(key, text); }
-    void OpenProductFiles() override { catalogue->OpenProductFiles(state->StationMode); }
-};
-
 namespace SaleProducts {
 
 using namespace ProductFilesFixture;
@@ -58,6 +39,18 @@ inline Product make(const QString &code, const QString &name, const QString &pvp
     Product p { code, name };
     p.pvp = pvp.rightJustified(8, u' ');
     p.referencePrice = QString(9, u' ');
+    return p;
+}
+
+// A product with a reference price and the two prices of its extended
+// record: R4 (first) and R2 (second).
+inline Product referenced(
+    const QString &code, const QString &name, const QString &pvp, const QString &referencePrice, float r4, float r2)
+{
+    Product p = make(code, name, pvp);
+    p.referencePrice = referencePrice;
+    p.first = r4;
+    p.second = r2;
     return p;
 }
 
@@ -80,11 +73,8 @@ inline ProductSet sample()
     Product strips = make(QStringLiteral("700050"), QStringLiteral("TIRAS SIN APORTACION"), QStringLiteral("19.80"));
     strips.visaWithoutContribution = QStringLiteral("0");
     add(strips);
-    Product above = make(QStringLiteral("700060"), QStringLiteral("SOBRE REFERENCIA"), QStringLiteral("22.90"));
-    above.referencePrice = QStringLiteral("    14.50");
-    above.first = 14.5f;
-    above.second = 16.8f;
-    add(above);
+    add(referenced(QStringLiteral("700060"), QStringLiteral("SOBRE REFERENCIA"), QStringLiteral("22.90"),
+        QStringLiteral("    14.50"), 14.5f, 16.8f));
     add(make(QStringLiteral("700070"), QStringLiteral("GENERICO G* EFG"), QStringLiteral("5.00")));
     add(make(QStringLiteral("700080"), QStringLiteral("DEVOLUCION G*P"), QStringLiteral("3.00")));
     add(make(QStringLiteral("700090"), QStringLiteral("SIN PRECIO"), QStringLiteral("0.00")));
@@ -92,6 +82,11 @@ inline ProductSet sample()
     lower.second = 11.0f;
     add(lower);
     add(make(QStringLiteral("700110"), QString(), QStringLiteral("1.00")));
+    // Every reference field filled and told apart: R4 the lower price, then R2.
+    add(referenced(QStringLiteral("700130"), QStringLiteral("REFERENCIAS R4"), QStringLiteral("5.00"),
+        QStringLiteral("     9.95"), 7.25f, 8.5f));
+    add(referenced(QStringLiteral("700140"), QStringLiteral("REFERENCIAS R2"), QStringLiteral("5.00"),
+        QStringLiteral("     9.95"), 8.5f, 7.25f));
     // A slot that names the record of another code.
     add(make(QStringLiteral("700120"), QStringLiteral("OTRO"), QStringLiteral("1.00")));
     put(set.basey, (70012 - 1) * 128 + 7, QStringLiteral(" 70001"));
@@ -100,28 +95,26 @@ inline ProductSet sample()
 
 } // namespace SaleProducts
 
-// A station in counter-sale mode over product files in a temporary home.
+// A station in counter-sale mode over product files in a temporary home,
+// wired as the main window wires it: keys go through the real key handler.
 struct SaleFixture
 {
     TempHome home;
     SaleUi ui;
-    SaleRouter router;
+    ProcedureRouter router;
     MemorySecretStore secrets;
     FakePrinters printers;
     StationLogic logic;
-    Catalogue catalogue;
-    SaleProcedures sales;
+    Catalogue &catalogue;
+    SaleProcedures &sales;
 
     // A new home, or the home a crashed station left (a restart).
     explicit SaleFixture(const QString &existingHome = QString())
         : home(existingHome.isEmpty() ? TempHome() : TempHome(existingHome))
         , logic(home.paths(), ui, router, secrets, printers)
-        , catalogue(home.paths())
-        , sales(logic, catalogue)
+        , catalogue((router.attach(logic), router.catalogue()))
+        , sales(router.sales())
     {
-        router.sales = &sales;
-        router.catalogue = &catalogue;
-        router.state = &logic.state();
         ui.state = &logic.state();
         Clock::setFixed(QDateTime(QDate(2026, 3, 15), QTime(10, 30, 5)));
     }
@@ -141,9 +134,22 @@ struct SaleFixture
         state().StationMode = stationMode;
         logic.acc(7);
     }
-    // Types a code and applies a sale function through the dispatcher's keys.
-    void add(const QString &code) { QVERIFY2(router.VENDER(code), qPrintable(code)); }
-    void key(int qtKey) { logic.keyDown(qtKey, QString()); }
+    // Types a code and Enter, as the pharmacist or the scanner does; the
+    // line must be added.
+    void add(const QString &code)
+    {
+        const int before = lines();
+        type(code);
+        key(Qt::Key_Return, QStringLiteral("\r"));
+        QVERIFY2(lines() == before + 1, qPrintable(code));
+    }
+    // Characters typed on the main window, one key each.
+    void type(const QString &text)
+    {
+        for (const QChar c : text)
+            logic.keyDown(c.isDigit() ? Qt::Key_0 + c.digitValue() : int(c.unicode()), QString(c));
+    }
+    void key(int qtKey, const QString &text = QString()) { logic.keyDown(qtKey, text); }
 
     // Files of the station home by their Windows-style names ("\\datos\\VenTmp"),
     // found without regard to case as the station finds them.

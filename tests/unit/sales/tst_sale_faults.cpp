@@ -241,7 +241,7 @@ void TestSaleFaults::numbersOutOfRangeAreTold()
 
     f.grid().setText(1, Units, QStringLiteral("99999"));
     f.grid().setRow(1);
-    QVERIFY(f.router.saleKey(0, QStringLiteral("+")));
+    f.type(QStringLiteral("+"));
     QCOMPARE(f.cell(1, Units), QStringLiteral("99999"));
     QCOMPARE(f.ui.lastAlert().titulo, QStringLiteral("Demasiadas unidades en la línea"));
 }

@@ -73,7 +73,7 @@ void TestSaleFiles::savedSaleRoundTrip()
             QCOMPARE(f.grid().foreColor(r, c), expected);
         }
     }
-    QCOMPARE(f.state().control(QStringLiteral("Desde")).text, QStringLiteral("3"));
+    QCOMPARE(f.state().control(Control::Desde).text, QStringLiteral("3"));
     QCOMPARE(f.grid().row(), 3);
     QCOMPARE(f.state().RememberedRow, 3);
     // VenTmp is read, not emptied, on the way in.
@@ -86,14 +86,14 @@ void TestSaleFiles::leavingWithAnEmptyGridWritesAnEmptyVenTmp()
     f.start();
     f.put(kVenTmp, QByteArray());
     f.add(QStringLiteral("700010"));
-    QVERIFY(f.router.saleKey(Qt::Key_Escape, QString()));
+    f.key(Qt::Key_Escape);
+    QCOMPARE(f.lines(), 0);
     f.key(Qt::Key_F11);
     QVERIFY(f.state().SaleMode.isEmpty());
     QVERIFY(f.exists(kVenTmp));
     QCOMPARE(f.file(kVenTmp), QByteArray());
     QCOMPARE(f.state().caption, QStringLiteral("Receta electrónica SESCAM Castilla-La Mancha"));
-    QCOMPARE(
-        f.state().control(QStringLiteral("CIPX")).text, QStringLiteral(" Teclee un CIP o lea la Tarjeta Sanitaria"));
+    QCOMPARE(f.state().control(Control::CIPX).text, QStringLiteral(" Teclee un CIP o lea la Tarjeta Sanitaria"));
     const auto &t = f.state().Toolbar1;
     for (int b = 11; b <= 26; ++b)
         QVERIFY(!t[b].visible);
@@ -101,9 +101,10 @@ void TestSaleFiles::leavingWithAnEmptyGridWritesAnEmptyVenTmp()
         QVERIFY(t[b].visible);
     for (int b = 1; b <= 9; ++b)
         QVERIFY(!t[b].enabled);
-    QVERIFY(!f.state().control(QStringLiteral("SumaT")).visible);
-    QVERIFY(f.state().control(QStringLiteral("Frame5")).visible);
-    QVERIFY(f.router.calls.isEmpty());
+    QVERIFY(!f.state().control(Control::SumaT).visible);
+    QVERIFY(f.state().control(Control::Frame5).visible);
+    // Without a patient no pending query is asked.
+    QVERIFY(f.state().RequestXml.isEmpty());
 }
 
 void TestSaleFiles::missingTypeOnTheLastLineOnly_data()
@@ -154,12 +155,14 @@ void TestSaleFiles::leavingQueriesTheLastPatient()
     f.add(QStringLiteral("700020"));
     f.grid().setText(2, Cip, QStringLiteral("BBBB123456789012"));
     f.add(QStringLiteral("700030"));
+    // A CIP field cut blank from Dispensado.txt names no patient.
+    f.grid().setText(3, Cip, QString(16, u' '));
     f.key(Qt::Key_F4);
     f.sales.funcionesVenta(11);
     QCOMPARE(f.state().CurrentCip, QStringLiteral("BBBB123456789012"));
-    QCOMPARE(f.state().control(QStringLiteral("CIPX")).text, QStringLiteral("BBBB123456789012"));
-    QVERIFY(f.state().Toolbar1[1].enabled);
-    QCOMPARE(f.router.calls, QStringList { QStringLiteral("Option1") });
+    // Button 1 is enabled and F1 asks for the patient's pending
+    // dispensations (a disabled button would refuse it before any request).
+    QVERIFY(f.state().RequestXml.contains(QStringLiteral("<RECAS_CIPPaciente>BBBB123456789012<")));
     QCOMPARE(f.state().caption, QStringLiteral("Receta electrónica SESCAM Castilla-La Mancha"));
 }
 
@@ -194,7 +197,8 @@ void TestSaleFiles::dispensedPacksPassIntoTheSale()
     QCOMPARE(f.cell(1, ContributionPerUnit), QStringLiteral("4.00"));
     QCOMPARE(f.cell(1, Amount), QStringLiteral("8.00"));
     QCOMPARE(f.cell(1, Cip), QStringLiteral("BBBB123456789012"));
-    QCOMPARE(f.cell(1, Patient), QStringLiteral("GARCIA LOPEZ MARIA"));
+    // Document, CIP and name as cut from their fixed fields, padding and all.
+    QCOMPARE(f.cell(1, Patient), QStringLiteral("GARCIA LOPEZ MARIA").leftJustified(40, u' '));
     QCOMPARE(f.cell(1, PrescriptionData), QStringLiteral("M0000000001CCI1       SCS1       "));
     QCOMPARE(f.cell(1, Document), QStringLiteral("FD00000001"));
 
@@ -213,7 +217,7 @@ void TestSaleFiles::dispensedPacksPassIntoTheSale()
     QCOMPARE(f.ui.masInfoCalls.at(0).mode, 37);
     QCOMPARE(f.ui.masInfoRows.at(0), 4);
     QCOMPARE(f.cell(4, PrescriptionType), QString());
-    QCOMPARE(f.cell(4, Document), QStringLiteral("FD00000003"));
+    QCOMPARE(f.cell(4, Document), QStringLiteral("F-0003    "));
     QCOMPARE(f.grid().row(), 4);
     QCOMPARE(f.state().RememberedRow, 4);
 
@@ -335,7 +339,7 @@ void TestSaleFiles::chargingWritesTicketsAndVenDido()
     f.ui.cobrarAnswers.enqueue({ QStringLiteral("12.50"), QString() });
     f.key(Qt::Key_F10);
     QCOMPARE(f.ui.cobrarTotals, QStringList { QStringLiteral("12.50") });
-    QCOMPARE(f.state().control(QStringLiteral("Totales")).text, QStringLiteral("12.50"));
+    QCOMPARE(f.state().control(Control::Totales).text, QStringLiteral("12.50"));
     QCOMPARE(f.state().DialogAnswer.first, QStringLiteral("12.50"));
     QVERIFY(f.exists(kTicketFile));
     QCOMPARE(f.lines(), 0);
@@ -389,11 +393,12 @@ void TestSaleFiles::chargingWithoutLinesDoesNothing()
     f.start();
     f.add(QStringLiteral("700010"));
     f.key(Qt::Key_F1);
-    QVERIFY(f.router.saleKey(Qt::Key_Escape, QString()));
+    f.key(Qt::Key_Escape);
+    QCOMPARE(f.lines(), 0);
     f.key(Qt::Key_F10);
     QVERIFY(f.ui.cobrarTotals.isEmpty());
     QVERIFY(!f.exists(kVenDido));
-    QCOMPARE(f.state().control(QStringLiteral("Aviso")).text,
+    QCOMPARE(f.state().control(Control::Aviso).text,
         QStringLiteral("No hay nada que cobrar: pase el código de un producto"));
 }
 

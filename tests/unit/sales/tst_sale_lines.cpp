@@ -15,6 +15,8 @@ private slots:
     void gridIsLaidOutForSales();
     void venderFillsTheLine_data();
     void venderFillsTheLine();
+    void referenceFieldsInOrder_data();
+    void referenceFieldsInOrder();
     void venderAddsNothing_data();
     void venderAddsNothing();
     void dispensingCondition_data();
@@ -60,7 +62,7 @@ void TestSaleLines::gridIsLaidOutForSales()
     QCOMPARE(f.grid().columnWidth(Description), 2400);
     QCOMPARE(f.grid().columnWidth(Document), 2);
     QVERIFY(f.grid().visible());
-    QVERIFY(f.state().control(QStringLiteral("SumaT")).visible);
+    QVERIFY(f.state().control(Control::SumaT).visible);
 
     // A wider grid stretches the wide columns, not the code, units or CIP.
     GridTable wide(16);
@@ -90,7 +92,7 @@ void TestSaleLines::venderFillsTheLine_data()
                            << "10.00"
                            << ""
                            << "  "
-                           << "K       0       0       0    R3C0  GR0001        " << kDefaultColor << ""
+                           << "K       0       0    R3C0       0  GR0001        " << kDefaultColor << ""
                            << "";
     // Above the reference price: red wins over the blue of R2 and R4; R4 is
     // the lower of the two positive prices.
@@ -99,21 +101,21 @@ void TestSaleLines::venderFillsTheLine_data()
                                      << "22.90"
                                      << "14.50"
                                      << "  "
-                                     << "K    14.5    16.8    14.5    R3C0  GR0001       3" << kRed << "14.50"
+                                     << "K    14.5    16.8    R3C0    14.5  GR0001       3" << kRed << "14.50"
                                      << "14.50";
     QTest::newRow("above R2") << "700100"
                               << "SOBRE MENOR "
                               << "12.00"
                               << ""
                               << "  "
-                              << "K       0      11       0    R3C0  GR0001       1" << kBlue << ""
+                              << "K       0      11    R3C0       0  GR0001       1" << kBlue << ""
                               << "11.00";
     QTest::newRow("excluded") << "700020"
                               << "EXCLUIDO "
                               << "6.75"
                               << ""
                               << "01"
-                              << "K       0       0       0    R3C0  GR0001        " << kDefaultColor << ""
+                              << "K       0       0    R3C0       0  GR0001        " << kDefaultColor << ""
                               << "";
 }
 
@@ -131,8 +133,6 @@ void TestSaleLines::venderFillsTheLine()
 
     SaleFixture f;
     f.start();
-    f.state().EntryBuffer = code;
-    f.state().control(QStringLiteral("EntDatos")).visible = true;
     f.add(code);
     QCOMPARE(f.lines(), 1);
     QCOMPARE(f.grid().row(), 1);
@@ -149,11 +149,35 @@ void TestSaleLines::venderFillsTheLine()
     for (int c = Code; c <= Mark; ++c)
         QCOMPARE(f.grid().foreColor(1, c), color);
     QCOMPARE(f.grid().foreColor(1, Cip), kDefaultColor);
-    QCOMPARE(f.state().control(QStringLiteral("Label10(2)")).text, label2);
-    QCOMPARE(f.state().control(QStringLiteral("Label10(3)")).text, label3);
+    QCOMPARE(f.state().control(Control::Label10_2).text, label2);
+    QCOMPARE(f.state().control(Control::Label10_3).text, label3);
     QCOMPARE(f.state().EntryBuffer, QString());
-    QVERIFY(!f.state().control(QStringLiteral("EntDatos")).visible);
+    QVERIFY(!f.state().control(Control::EntDatos).visible);
     QVERIFY(f.ui.masInfoCalls.isEmpty());
+}
+
+void TestSaleLines::referenceFieldsInOrder_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QStringList>("fields"); // R1 to R6
+    QTest::newRow("R4 lower") << "700130" << QStringList { "9.95", "8.5", "R3C0", "7.25", "GR0001", "3" };
+    QTest::newRow("R2 lower") << "700140" << QStringList { "9.95", "7.25", "R3C0", "8.5", "GR0001", "1" };
+}
+
+// Column 14 travels to the management program: "K", then R1 to R6 in that
+// order, each right-aligned in 8 characters.
+void TestSaleLines::referenceFieldsInOrder()
+{
+    QFETCH(QString, code);
+    QFETCH(QStringList, fields);
+    SaleFixture f;
+    f.start();
+    f.add(code);
+    const QString column = f.cell(1, ReferenceFields);
+    QCOMPARE(column.size(), 1 + 6 * 8);
+    QCOMPARE(column.left(1), QStringLiteral("K"));
+    for (int i = 0; i < fields.size(); ++i)
+        QCOMPARE(column.mid(1 + 8 * i, 8), fields.at(i).rightJustified(8, u' '));
 }
 
 void TestSaleLines::venderAddsNothing_data()
@@ -184,10 +208,10 @@ void TestSaleLines::venderAddsNothing()
     // With lines in the grid, nothing changes at all.
     f.add(QStringLiteral("700010"));
     f.key(Qt::Key_F2);
-    f.state().control(QStringLiteral("Desde")).text = QStringLiteral("1");
+    f.state().control(Control::Desde).text = QStringLiteral("1");
     QVERIFY(!f.router.VENDER(code));
     QCOMPARE(f.lines(), 1);
-    QCOMPARE(f.state().control(QStringLiteral("Desde")).text, QStringLiteral("1"));
+    QCOMPARE(f.state().control(Control::Desde).text, QStringLiteral("1"));
     QVERIFY(t[20].visible && t[20].enabled);
 }
 
@@ -350,7 +374,7 @@ void TestSaleLines::catalogueModeReadsTheCatalogue()
     QCOMPARE(f.cell(1, Pvp), QStringLiteral("20.00"));
     QCOMPARE(f.cell(1, ReferencePrice), QStringLiteral("14.50"));
     QCOMPARE(f.cell(1, ContributionCode), QStringLiteral("  "));
-    QCOMPARE(f.cell(1, ReferenceFields), QStringLiteral("K    14.5      13      12                       3"));
+    QCOMPARE(f.cell(1, ReferenceFields), QStringLiteral("K    14.5      13              12               3"));
     QCOMPARE(f.grid().foreColor(1, Code), kRed);
 
     // Below 150000 the product is excluded from public funding.
@@ -604,13 +628,13 @@ void TestSaleLines::openBlockAndRetyping()
     f.add(QStringLiteral("700010"));
     f.add(QStringLiteral("700020"));
     f.key(Qt::Key_F2);
-    QCOMPARE(f.state().control(QStringLiteral("Desde")).text, QStringLiteral("1"));
+    QCOMPARE(f.state().control(Control::Desde).text, QStringLiteral("1"));
     QCOMPARE(f.cell(1, PrescriptionType), QStringLiteral("F2-Activ"));
     QCOMPARE(f.cell(2, PrescriptionType), QStringLiteral("F2-Activ"));
 
     // A second type with no line added in between retypes the same block.
     f.key(Qt::Key_F4);
-    QCOMPARE(f.state().control(QStringLiteral("Desde")).text, QStringLiteral("1"));
+    QCOMPARE(f.state().control(Control::Desde).text, QStringLiteral("1"));
     QCOMPARE(f.cell(1, PrescriptionType), QStringLiteral("F4-Pens"));
     QCOMPARE(f.cell(1, ContributionPerUnit), QStringLiteral("0.00"));
     QCOMPARE(f.cell(2, PrescriptionType), QStringLiteral("F4-Pens"));
@@ -619,7 +643,7 @@ void TestSaleLines::openBlockAndRetyping()
     f.add(QStringLiteral("700010"));
     f.add(QStringLiteral("700010"));
     f.key(Qt::Key_F1);
-    QCOMPARE(f.state().control(QStringLiteral("Desde")).text, QStringLiteral("3"));
+    QCOMPARE(f.state().control(Control::Desde).text, QStringLiteral("3"));
     QCOMPARE(f.cell(2, PrescriptionType), QStringLiteral("F4-Pens"));
     QCOMPARE(f.cell(3, PrescriptionType), QStringLiteral("F1-Libre"));
     QCOMPARE(f.cell(4, PrescriptionType), QStringLiteral("F1-Libre"));
@@ -628,9 +652,9 @@ void TestSaleLines::openBlockAndRetyping()
     QCOMPARE(f.state().RememberedRow, 4);
 
     // Retyping after Desde was lost: it starts again from the first line.
-    f.state().control(QStringLiteral("Desde")).text.clear();
+    f.state().control(Control::Desde).text.clear();
     f.key(Qt::Key_F1);
-    QCOMPARE(f.state().control(QStringLiteral("Desde")).text, QStringLiteral("1"));
+    QCOMPARE(f.state().control(Control::Desde).text, QStringLiteral("1"));
     QCOMPARE(f.cell(1, PrescriptionType), QStringLiteral("F1-Libre"));
 }
 
@@ -641,7 +665,7 @@ void TestSaleLines::typeWithoutLinesDoesNothing()
     for (int function = 1; function <= 5; ++function)
         f.sales.funcionesVenta(function);
     QCOMPARE(f.lines(), 0);
-    QCOMPARE(f.state().control(QStringLiteral("Desde")).text, QString());
+    QCOMPARE(f.state().control(Control::Desde).text, QString());
     QVERIFY(f.ui.masInfoCalls.isEmpty());
 }
 
@@ -797,30 +821,35 @@ void TestSaleLines::saleKeys()
 {
     SaleFixture f;
     f.start();
-    // No line yet: the keys are typed, not sale keys.
-    QVERIFY(!f.router.saleKey(Qt::Key_Plus, QStringLiteral("+")));
-    QVERIFY(!f.router.saleKey(Qt::Key_Escape, QString()));
+    // No line yet: the keys are typed into the entry, not sale keys.
+    f.type(QStringLiteral("+"));
+    QCOMPARE(f.state().EntryBuffer, QStringLiteral("+"));
+    f.key(Qt::Key_Escape);
+    QCOMPARE(f.state().EntryBuffer, QString());
+    QCOMPARE(f.lines(), 0);
 
     f.add(QStringLiteral("700010"));
     f.key(Qt::Key_F2);
-    QVERIFY(f.router.saleKey(Qt::Key_Plus, QStringLiteral("+")));
+    f.type(QStringLiteral("+"));
+    QCOMPARE(f.state().EntryBuffer, QString());
     QCOMPARE(f.cell(1, Units), QStringLiteral("2"));
     QCOMPARE(f.cell(1, Amount), QStringLiteral("8.00"));
-    QVERIFY(f.router.saleKey(Qt::Key_Minus, QStringLiteral("-")));
-    QVERIFY(f.router.saleKey(Qt::Key_Minus, QStringLiteral("-")));
-    QVERIFY(f.router.saleKey(Qt::Key_Minus, QStringLiteral("-")));
+    f.type(QStringLiteral("---"));
+    QCOMPARE(f.state().EntryBuffer, QString());
     QCOMPARE(f.cell(1, Units), QStringLiteral("-1"));
     QCOMPARE(f.cell(1, Amount), QStringLiteral("-4.00"));
 
     // A line without contribution keeps its (empty) amount.
     f.add(QStringLiteral("700020"));
-    QVERIFY(f.router.saleKey(Qt::Key_Plus, QStringLiteral("+")));
+    f.type(QStringLiteral("+"));
     QCOMPARE(f.cell(2, Units), QStringLiteral("2"));
     QCOMPARE(f.cell(2, Amount), QString());
 
     // Outside the sale the keys are not sale keys.
     f.state().SaleMode.clear();
-    QVERIFY(!f.router.saleKey(Qt::Key_Plus, QStringLiteral("+")));
+    f.type(QStringLiteral("+"));
+    QCOMPARE(f.cell(2, Units), QStringLiteral("2"));
+    QCOMPARE(f.state().EntryBuffer, QStringLiteral("+"));
 }
 
 void TestSaleLines::escapeLowersDesde()
@@ -832,28 +861,31 @@ void TestSaleLines::escapeLowersDesde()
     f.add(QStringLiteral("700020"));
     f.add(QStringLiteral("700030"));
     f.key(Qt::Key_F4);
-    QCOMPARE(f.state().control(QStringLiteral("Desde")).text, QStringLiteral("2"));
+    QCOMPARE(f.state().control(Control::Desde).text, QStringLiteral("2"));
     f.grid().setRow(1);
 
-    QVERIFY(f.router.saleKey(Qt::Key_Escape, QString()));
+    f.key(Qt::Key_Escape);
     QCOMPARE(f.lines(), 2);
     QCOMPARE(f.cell(2, Code), QStringLiteral("700020"));
     QCOMPARE(f.grid().row(), 2);
-    QCOMPARE(f.state().control(QStringLiteral("Desde")).text, QStringLiteral("2"));
+    QCOMPARE(f.state().control(Control::Desde).text, QStringLiteral("2"));
 
-    QVERIFY(f.router.saleKey(Qt::Key_Escape, QString()));
+    f.key(Qt::Key_Escape);
     QCOMPARE(f.lines(), 1);
-    QCOMPARE(f.state().control(QStringLiteral("Desde")).text, QStringLiteral("1"));
-    QVERIFY(f.router.saleKey(Qt::Key_Escape, QString()));
+    QCOMPARE(f.state().control(Control::Desde).text, QStringLiteral("1"));
+    f.key(Qt::Key_Escape);
     QCOMPARE(f.lines(), 0);
     QCOMPARE(f.grid().row(), 0);
-    QCOMPARE(f.state().control(QStringLiteral("Desde")).text, QStringLiteral("0"));
-    QVERIFY(!f.router.saleKey(Qt::Key_Escape, QString()));
+    QCOMPARE(f.state().control(Control::Desde).text, QStringLiteral("0"));
+    // No line left to take away.
+    f.key(Qt::Key_Escape);
+    QCOMPARE(f.lines(), 0);
+    QCOMPARE(f.state().control(Control::Desde).text, QStringLiteral("0"));
 
     // The next type starts from the first line again.
     f.add(QStringLiteral("700010"));
     f.key(Qt::Key_F1);
-    QCOMPARE(f.state().control(QStringLiteral("Desde")).text, QStringLiteral("1"));
+    QCOMPARE(f.state().control(Control::Desde).text, QStringLiteral("1"));
 }
 
 void TestSaleLines::disabledFunctionIsRefused_data()

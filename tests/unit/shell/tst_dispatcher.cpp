@@ -1,5 +1,5 @@
-#include "StationFixture.h"
 #include "core/Clock.h"
+#include "StationFixture.h"
 
 #include <QTest>
 
@@ -55,13 +55,20 @@ void TestDispatcher::disabledFunctionIsRefusedBeforeMissingCip_data()
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("toolTip");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("F1") << int(Qt::Key_F1) << "Consultar Dispensaciones Pendientes" << "F1-Rece";
-    QTest::newRow("F2") << int(Qt::Key_F2) << "Imrimir Medicamentos a Dispensar" << "F2-Nota";
-    QTest::newRow("F3") << int(Qt::Key_F3) << "Confimar Dispensación" << "F3-Dispe";
-    QTest::newRow("F5") << int(Qt::Key_F5) << "Consultar Dispensaciones Realizadas" << "F5-C.Disp";
-    QTest::newRow("F6") << int(Qt::Key_F6) << "Anular Dispensaciones Realizadas" << "F6-Anula";
-    QTest::newRow("F7") << int(Qt::Key_F7) << "Consultar Anulaciones Realizadas" << "F7-C.Anul";
-    QTest::newRow("F9") << int(Qt::Key_F9) << "Enviar Alerta al Médico" << "F9-Médi";
+    QTest::newRow("F1") << int(Qt::Key_F1) << "Consultar Dispensaciones Pendientes"
+                        << "F1-Rece";
+    QTest::newRow("F2") << int(Qt::Key_F2) << "Imrimir Medicamentos a Dispensar"
+                        << "F2-Nota";
+    QTest::newRow("F3") << int(Qt::Key_F3) << "Confimar Dispensación"
+                        << "F3-Dispe";
+    QTest::newRow("F5") << int(Qt::Key_F5) << "Consultar Dispensaciones Realizadas"
+                        << "F5-C.Disp";
+    QTest::newRow("F6") << int(Qt::Key_F6) << "Anular Dispensaciones Realizadas"
+                        << "F6-Anula";
+    QTest::newRow("F7") << int(Qt::Key_F7) << "Consultar Anulaciones Realizadas"
+                        << "F7-C.Anul";
+    QTest::newRow("F9") << int(Qt::Key_F9) << "Enviar Alerta al Médico"
+                        << "F9-Médi";
 }
 
 void TestDispatcher::disabledFunctionIsRefusedBeforeMissingCip()
@@ -118,7 +125,7 @@ void TestDispatcher::enabledFunctionRuns()
     enableAll(f.state());
     f.state().CurrentCip = kCip;
     f.logic.acc(index);
-    QCOMPARE(f.procedures.calls, QStringList{procedure});
+    QCOMPARE(f.procedures.calls, QStringList { procedure });
     QVERIFY(f.ui.alerts.isEmpty());
 }
 
@@ -128,7 +135,7 @@ void TestDispatcher::prescriptionModeIgnoresOtherKeys()
     f.logic.create(QString());
     enableAll(f.state());
     f.state().CurrentCip = kCip;
-    for (int key : {Qt::Key_F4, Qt::Key_F8, Qt::Key_F11, Qt::Key_F12})
+    for (int key : { Qt::Key_F4, Qt::Key_F8, Qt::Key_F11, Qt::Key_F12 })
         f.logic.keyDown(key, QString());
     QVERIFY(f.procedures.calls.isEmpty());
     QVERIFY(f.ui.alerts.isEmpty());
@@ -138,11 +145,10 @@ void TestDispatcher::saleModeKeys_data()
 {
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("call");
-    const QString functions[] = {QStringLiteral("funcionesVenta(1)"), QStringLiteral("funcionesVenta(2)"),
-                                 QStringLiteral("funcionesVenta(3)"), QStringLiteral("funcionesVenta(4)"),
-                                 QStringLiteral("funcionesVenta(5)"), QStringLiteral("funcionesVenta(6)"),
-                                 QStringLiteral("funcionesVenta(7)"), QStringLiteral("funcionesVenta(8)"),
-                                 QStringLiteral("funcionesVenta(9)"), QStringLiteral("funcionesVenta(10)")};
+    const QString functions[] = { QStringLiteral("funcionesVenta(1)"), QStringLiteral("funcionesVenta(2)"),
+        QStringLiteral("funcionesVenta(3)"), QStringLiteral("funcionesVenta(4)"), QStringLiteral("funcionesVenta(5)"),
+        QStringLiteral("funcionesVenta(6)"), QStringLiteral("funcionesVenta(7)"), QStringLiteral("funcionesVenta(8)"),
+        QStringLiteral("funcionesVenta(9)"), QStringLiteral("funcionesVenta(10)") };
     for (int n = 0; n < 10; ++n)
         QTest::addRow("F%d", n + 1) << int(Qt::Key_F1 + n) << functions[n];
     QTest::newRow("F11") << int(Qt::Key_F11) << "Option21";
@@ -157,7 +163,7 @@ void TestDispatcher::saleModeKeys()
     f.logic.create(QString());
     f.state().SaleMode = QStringLiteral("VENTA");
     f.logic.keyDown(key, QString());
-    QCOMPARE(f.procedures.calls, call.isEmpty() ? QStringList() : QStringList{call});
+    QCOMPARE(f.procedures.calls, call.isEmpty() ? QStringList() : QStringList { call });
     QVERIFY(f.ui.alerts.isEmpty());
     QCOMPARE(f.state().F10Time, 0.0);
 }
@@ -190,15 +196,15 @@ void TestDispatcher::toolbarButtons()
     enableAll(f.state());
     f.state().CurrentCip = kCip;
     f.logic.toolbarClick(button);
-    QCOMPARE(f.procedures.calls, call.isEmpty() ? QStringList() : QStringList{call});
+    QCOMPARE(f.procedures.calls, call.isEmpty() ? QStringList() : QStringList { call });
 }
 
 void TestDispatcher::ventasWithoutPatientAndHiddenButton_data()
 {
     QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("cipx");
-    QTest::newRow("server") << 2
-                            << "Servidor de QualdoVisual. Las operaciones pasarán a QualdoVisual al entrar a 'Dispensación'";
+    QTest::newRow("server")
+        << 2 << "Servidor de QualdoVisual. Las operaciones pasarán a QualdoVisual al entrar a 'Dispensación'";
     QTest::newRow("workstation") << 3 << "Puesto de QualdoVisual. Las operaciones pasarán a QualdoVisual";
     QTest::newRow("catalogue") << 4
                                << "Software de gestión de utilización libre. Operaciones exportables a QualdoVisual";
@@ -215,12 +221,12 @@ void TestDispatcher::ventasWithoutPatientAndHiddenButton()
     QVERIFY(!f.state().Toolbar1[10].visible);
     f.logic.keyDown(Qt::Key_F10, QString());
     QVERIFY(f.ui.alerts.isEmpty());
-    QCOMPARE(f.state().control(QStringLiteral("CIPX")).text, cipx);
+    QCOMPARE(f.state().control(Control::CIPX).text, cipx);
     const bool sells = mode != 8;
     QCOMPARE(f.state().SaleMode, sells ? QStringLiteral("VENTA") : QString());
     QCOMPARE(f.procedures.calls,
-             sells ? (QStringList{QStringLiteral("OpenProductFiles"), QStringLiteral("Option20")})
-                   : QStringList{QStringLiteral("OpenProductFiles")});
+        sells ? (QStringList { QStringLiteral("OpenProductFiles"), QStringLiteral("Option20") })
+              : QStringList { QStringLiteral("OpenProductFiles") });
 }
 
 void TestDispatcher::f10TimeRecordedOutsideSales()
@@ -237,10 +243,14 @@ void TestDispatcher::defaultDateRange_data()
     QTest::addColumn<QDate>("today");
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
-    QTest::newRow("31 March") << QDate(2026, 3, 31) << "2026-02-28" << "2026-03-31";
-    QTest::newRow("January") << QDate(2026, 1, 15) << "2025-12-15" << "2026-01-15";
-    QTest::newRow("29 October") << QDate(2026, 10, 29) << "2026-09-28" << "2026-10-29";
-    QTest::newRow("first of month") << QDate(2027, 7, 1) << "2027-06-01" << "2027-07-01";
+    QTest::newRow("31 March") << QDate(2026, 3, 31) << "2026-02-28"
+                              << "2026-03-31";
+    QTest::newRow("January") << QDate(2026, 1, 15) << "2025-12-15"
+                             << "2026-01-15";
+    QTest::newRow("29 October") << QDate(2026, 10, 29) << "2026-09-28"
+                                << "2026-10-29";
+    QTest::newRow("first of month") << QDate(2027, 7, 1) << "2027-06-01"
+                                    << "2027-07-01";
 }
 
 void TestDispatcher::defaultDateRange()
@@ -248,7 +258,7 @@ void TestDispatcher::defaultDateRange()
     QFETCH(QDate, today);
     QFETCH(QString, from);
     QFETCH(QString, to);
-    for (int index : {3, 5}) {
+    for (int index : { 3, 5 }) {
         StationFixture f;
         f.logic.create(QString());
         enableAll(f.state());
@@ -257,7 +267,8 @@ void TestDispatcher::defaultDateRange()
         f.logic.acc(index);
         QCOMPARE(f.state().DateFrom, from);
         QCOMPARE(f.state().DateTo, to);
-        QCOMPARE(f.procedures.calls, QStringList{index == 3 ? QStringLiteral("Option5") : QStringLiteral("Option9")});
+        QCOMPARE(
+            f.procedures.calls, QStringList { index == 3 ? QStringLiteral("Option5") : QStringLiteral("Option9") });
         QVERIFY(f.ui.inputPrompts.isEmpty());
     }
 }
@@ -282,11 +293,11 @@ void TestDispatcher::dateAnswers()
     f.logic.create(QString());
     enableAll(f.state());
     f.state().CurrentCip = kCip;
-    f.state().control(QStringLiteral("veo")).text = QStringLiteral("Consulta Anulaciones 2");
+    f.state().control(Control::veo).text = QStringLiteral("Consulta Anulaciones 2");
     f.state().DateTo = QStringLiteral("2026-02-01");
     f.ui.inputAnswers.enqueue(answer);
     f.logic.acc(5);
-    QCOMPARE(f.ui.inputPrompts, QStringList{QStringLiteral("Dispensaciones Anuladas: desde el día AAAA-MM-DD")});
+    QCOMPARE(f.ui.inputPrompts, QStringList { QStringLiteral("Dispensaciones Anuladas: desde el día AAAA-MM-DD") });
     QCOMPARE(f.procedures.calls.contains(QStringLiteral("Option9")), runs);
     if (runs)
         QCOMPARE(f.state().DateFrom, answer);
@@ -312,9 +323,10 @@ void TestDispatcher::annulmentAsksReason()
     QCOMPARE(f.state().DialogMode, 2);
     QVERIFY(f.procedures.calls.isEmpty());
 
-    f.ui.masInfoAnswers.enqueue({QStringLiteral("ANULACION_MOTIVO_001"), QStringLiteral("Devolucion del medicamento")});
+    f.ui.masInfoAnswers.enqueue(
+        { QStringLiteral("ANULACION_MOTIVO_001"), QStringLiteral("Devolucion del medicamento") });
     f.logic.acc(4);
-    QCOMPARE(f.procedures.calls, QStringList{QStringLiteral("Option6")});
+    QCOMPARE(f.procedures.calls, QStringList { QStringLiteral("Option6") });
     QCOMPARE(f.state().DialogAnswer.first, QStringLiteral("ANULACION_MOTIVO_001"));
 }
 
@@ -329,7 +341,7 @@ void TestDispatcher::leftoverPacks()
     waiting.addItem(QStringLiteral("222222 01 OMEPRAZOL"));
     waiting.addItem(QStringLiteral("333333 03 PARACETAMOL"));
     waiting.addItem(QStringLiteral("444444 01 AMOXICILINA"));
-    f.ui.masInfoAnswers.enqueue({QStringLiteral("1"), QString()});
+    f.ui.masInfoAnswers.enqueue({ QStringLiteral("1"), QString() });
     f.logic.acc(2);
 
     QCOMPARE(f.state().SSTab1, 1);
@@ -337,16 +349,18 @@ void TestDispatcher::leftoverPacks()
     const FakeUi::MasInfoCall call = f.ui.masInfoCalls.at(0);
     QCOMPARE(call.mode, 24);
     QCOMPARE(call.heading, QStringLiteral("Sustituciónes no asignadas"));
-    QCOMPARE(call.text, QStringLiteral("Hay 7 envases preparados que no se han asignado a ninguna receta\n\n"
-                                       "Pulse en CANCELAR si quiere asignarlos \no Retirelos y pulse en CONTINUAR\n\n"
-                                       "Vealos en la lista 'Sustituir por:'"));
+    QCOMPARE(call.text,
+        QStringLiteral("Hay 7 envases preparados que no se han asignado a ninguna receta\n\n"
+                       "Pulse en CANCELAR si quiere asignarlos \no Retirelos y pulse en CONTINUAR\n\n"
+                       "Vealos en la lista 'Sustituir por:'"));
     const FakeUi::Alert a = f.ui.lastAlert();
     QCOMPARE(a.alerta, QStringLiteral("Retire medicamentos"));
-    QCOMPARE(a.titulo, QStringLiteral("2 Envase(s)\nIBUPROFENO 600 MG 40\n1 Envase(s)\nOMEPRAZOL\n"
-                                      "3 Envase(s)\nPARACETAMOL\ny otros..."));
+    QCOMPARE(a.titulo,
+        QStringLiteral("2 Envase(s)\nIBUPROFENO 600 MG 40\n1 Envase(s)\nOMEPRAZOL\n"
+                       "3 Envase(s)\nPARACETAMOL\ny otros..."));
     QCOMPARE(a.sustituye, QString());
     QCOMPARE(a.mensaje, QStringLiteral("Tiene que retirar 7 Envases"));
-    QCOMPARE(f.procedures.calls, QStringList{QStringLiteral("Option4")});
+    QCOMPARE(f.procedures.calls, QStringList { QStringLiteral("Option4") });
 }
 
 void TestDispatcher::leftoverPacksCancelled()
@@ -367,16 +381,16 @@ void TestDispatcher::noteMergesCodes()
     f.logic.create(QString());
     enableAll(f.state());
     f.state().CurrentCip = QStringLiteral("bbbb123456789012");
-    f.printers.installed = {QStringLiteral("Mostrador")};
+    f.printers.installed = { QStringLiteral("Mostrador") };
     f.state().NotePrinter = QStringLiteral("Mostrador");
     f.state().NoteFont = QStringLiteral("Courier New");
     GridTable &g = f.state().Grid1;
     g.setRows(4);
     const QString rows[3][3] = {
-        {QStringLiteral("654321"), QStringLiteral("SIMVASTATINA 20 MG 28 COMPRIMIDOS RECUBIERTOS CON PELICULA"),
-         QStringLiteral("1")},
-        {QStringLiteral("123456"), QStringLiteral("OMEPRAZOL 20 MG"), QStringLiteral("2")},
-        {QStringLiteral("654321"), QStringLiteral("SIMVASTATINA 20 MG"), QStringLiteral("2")},
+        { QStringLiteral("654321"), QStringLiteral("SIMVASTATINA 20 MG 28 COMPRIMIDOS RECUBIERTOS CON PELICULA"),
+            QStringLiteral("1") },
+        { QStringLiteral("123456"), QStringLiteral("OMEPRAZOL 20 MG"), QStringLiteral("2") },
+        { QStringLiteral("654321"), QStringLiteral("SIMVASTATINA 20 MG"), QStringLiteral("2") },
     };
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c)
@@ -386,16 +400,17 @@ void TestDispatcher::noteMergesCodes()
     const FakePrinters::Document doc = f.printers.printed.at(0);
     QCOMPARE(doc.printer, QStringLiteral("Mostrador"));
     QCOMPARE(doc.font, QStringLiteral("Courier New"));
-    QCOMPARE(doc.lines, (QStringList{
-                            QStringLiteral("CIP BBBB123456789012"),
-                            QString(),
-                            QStringLiteral("SIMVASTATINA 20 MG 28 COMPRIMIDOS RECUB"),
-                            QStringLiteral("3 Envase(s)   C.N. 654321"),
-                            QString(),
-                            QStringLiteral("OMEPRAZOL 20 MG"),
-                            QStringLiteral("2 Envase(s)   C.N. 123456"),
-                            QString(),
-                        }));
+    QCOMPARE(doc.lines,
+        (QStringList {
+            QStringLiteral("CIP BBBB123456789012"),
+            QString(),
+            QStringLiteral("SIMVASTATINA 20 MG 28 COMPRIMIDOS RECUB"),
+            QStringLiteral("3 Envase(s)   C.N. 654321"),
+            QString(),
+            QStringLiteral("OMEPRAZOL 20 MG"),
+            QStringLiteral("2 Envase(s)   C.N. 123456"),
+            QString(),
+        }));
 }
 
 void TestDispatcher::noteRefusedWhenPrinterMissing()
@@ -446,7 +461,7 @@ void TestDispatcher::requeryAfterProcessingStartsTimer2()
     logic.state().CurrentCip = kCip;
     logic.acc(2);
     QVERIFY(logic.Timer2().isActive());
-    QTRY_COMPARE(procedures.calls, (QStringList{QStringLiteral("Option4"), QStringLiteral("Option1")}));
+    QTRY_COMPARE(procedures.calls, (QStringList { QStringLiteral("Option4"), QStringLiteral("Option1") }));
     QVERIFY(!logic.Timer2().isActive());
 }
 
@@ -455,7 +470,7 @@ void TestDispatcher::nonFunctionKeysGoToKeyHandler()
     StationFixture f;
     f.logic.create(QString());
     f.logic.keyDown(Qt::Key_1, QStringLiteral("1"));
-    QCOMPARE(f.procedures.calls, QStringList{QStringLiteral("keyPress(1)")});
+    QCOMPARE(f.procedures.calls, QStringList { QStringLiteral("keyPress(1)") });
 }
 
 QTEST_GUILESS_MAIN(TestDispatcher)

@@ -37,7 +37,8 @@ void TestStartup::codeTables()
     QCOMPARE(s.OperationTitles[4][1], QStringLiteral("fechas"));
     QCOMPARE(s.OperationTitles[6][1], QStringLiteral("fechas"));
     QCOMPARE(s.OperationTitles[5][1], QString());
-    QCOMPARE(s.ResultCodes[7][1], QStringLiteral("Formato del parámetro XmlInput inválido (no cumple el esquema .xsd)"));
+    QCOMPARE(
+        s.ResultCodes[7][1], QStringLiteral("Formato del parámetro XmlInput inválido (no cumple el esquema .xsd)"));
     QCOMPARE(s.ResultCodes[8][0], QStringLiteral("SESCAM_GLOBAL_001"));
     QCOMPARE(s.PatientRegimes[1][2], QStringLiteral("1"));
     QCOMPARE(s.ReasonCodes[1][4][1], QStringLiteral("Medicamento sustituído inexistente"));
@@ -50,9 +51,9 @@ void TestStartup::substitutionListsInOrder()
     StationFixture f;
     f.logic.create(QString());
     QCOMPARE(f.state().List4[1].items(),
-             (QStringList{QStringLiteral("STOCK sin existencias"), QStringLiteral("GENER Sustituido por Generico")}));
+        (QStringList { QStringLiteral("STOCK sin existencias"), QStringLiteral("GENER Sustituido por Generico") }));
     QCOMPARE(f.state().List4[0].items(),
-             (QStringList{QStringLiteral("SUSTITUCION_MOTIVO_001"), QStringLiteral("SUSTITUCION_MOTIVO_002")}));
+        (QStringList { QStringLiteral("SUSTITUCION_MOTIVO_001"), QStringLiteral("SUSTITUCION_MOTIVO_002") }));
 }
 
 void TestStartup::initialWindowState()
@@ -68,10 +69,10 @@ void TestStartup::initialWindowState()
     QVERIFY(s.Toolbar1[4].separator && s.Toolbar1[8].separator);
     QCOMPARE(s.Toolbar1[16].toolTip, QStringLiteral("Cncargo"));
     QCOMPARE(s.Toolbar1[9].caption, QStringLiteral("F9-Médi"));
-    QCOMPARE(s.control(QStringLiteral("CIPX")).text, QStringLiteral(" Teclee un CIP o lea la Tarjeta Sanitaria"));
-    QVERIFY(!s.control(QStringLiteral("EntDatos")).visible);
-    QVERIFY(!s.control(QStringLiteral("opciones")).visible);
-    QVERIFY(!s.control(QStringLiteral("stc")).visible);
+    QCOMPARE(s.control(Control::CIPX).text, QStringLiteral(" Teclee un CIP o lea la Tarjeta Sanitaria"));
+    QVERIFY(!s.control(Control::EntDatos).visible);
+    QVERIFY(!s.control(Control::opciones).visible);
+    QVERIFY(!s.control(Control::stc).visible);
     QCOMPARE(s.SSTab1, 0);
     QVERIFY(QFileInfo::exists(f.home.path() + QStringLiteral("/TestVent")));
 }
@@ -110,7 +111,7 @@ void TestStartup::commandLineCip()
     QCOMPARE(f.procedures.calls.count(QStringLiteral("Option1")), queries ? 1 : 0);
     if (queries) {
         QCOMPARE(f.state().CommandLineArg, QStringLiteral("QUALDO"));
-        QCOMPARE(f.state().control(QStringLiteral("CIPX")).text, commandLine);
+        QCOMPARE(f.state().control(Control::CIPX).text, commandLine);
     }
     f.logic.Timer1Tick();
     QCOMPARE(f.procedures.calls.count(QStringLiteral("Option1")), queries ? 1 : 0);
@@ -160,9 +161,9 @@ void TestStartup::flagOneShowsPrescriptionMode()
     QVERIFY(!s.Grid1.visible());
     QVERIFY(!s.Toolbar1[1].enabled);
     QVERIFY(!s.Toolbar1[10].visible);
-    QCOMPARE(s.control(QStringLiteral("CIPX")).text, QStringLiteral("Teclee un CIP o lea la Tarjeta Sanitaria"));
+    QCOMPARE(s.control(Control::CIPX).text, QStringLiteral("Teclee un CIP o lea la Tarjeta Sanitaria"));
     QVERIFY(!f.logic.Timer3().isActive());
-    QCOMPARE(f.procedures.calls, QStringList{QStringLiteral("OpenProductFiles")});
+    QCOMPARE(f.procedures.calls, QStringList { QStringLiteral("OpenProductFiles") });
 
     // F10 hands control back: "2", no patient, polling again, window hidden.
     s.CurrentCip = QStringLiteral("ABCD123456789012");
@@ -183,7 +184,7 @@ void TestStartup::flagOneWaitsWhileSelling()
     f.logic.Timer3Tick();
     QCOMPARE(f.state().StationMode, 0);
     QCOMPARE(f.home.read(QStringLiteral("TestVent")), QByteArray("1"));
-    QVERIFY(!f.state().control(QStringLiteral("accion")).visible);
+    QVERIFY(!f.state().control(Control::accion).visible);
 }
 
 void TestStartup::firstTickWithoutFlagDecidesRole_data()

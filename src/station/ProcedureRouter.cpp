@@ -5,12 +5,9 @@
 #include "catalogue/CatalogueProcedures.h"
 #include "dispensing/DispensingProcedures.h"
 #include "recas/RecasProcedures.h"
-#include "ReCatalogo.h"
 #include "sales/SaleProcedures.h"
 #include "shell/StationLogic.h"
 #include "shell/Ui.h"
-
-#include <QApplication>
 
 ProcedureRouter::ProcedureRouter() = default;
 ProcedureRouter::~ProcedureRouter() = default;
@@ -192,8 +189,7 @@ void ProcedureRouter::ReCatalogo()
     if (!m_catalogueProcedures)
         return;
     CatalogueBrowser browser(*m_station, *m_catalogue, *m_catalogueProcedures);
-    ::ReCatalogo window(browser, m_station->ui(), QApplication::activeWindow());
-    window.exec();
+    m_station->ui().ReCatalogo(browser);
     browser.close();
 }
 
