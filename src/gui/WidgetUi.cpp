@@ -15,6 +15,7 @@
 #include "ReSystem.h"
 #include "ReTickets.h"
 #include "backup/GzipExpander.h"
+#include "ServicePasswordDialog.h"
 #include "shell/StationLogic.h"
 
 #include <QApplication>
@@ -180,6 +181,13 @@ void WidgetUi::ReManual()
 {
     ::ReManual dialog(m_window);
     dialog.exec();
+}
+
+QString WidgetUi::askServicePassword(const QString &user, const QString &reason)
+{
+    ServicePasswordDialog dialog(user, reason, m_window);
+    dialog.exec();
+    return dialog.password();
 }
 
 DialogReply WidgetUi::ReCobrar(const QString &importe)
