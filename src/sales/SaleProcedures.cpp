@@ -8,6 +8,7 @@
 #include "core/RecordForm.h"
 #include "core/SafeFile.h"
 #include "core/TextCodec.h"
+#include "ExportForm.h"
 #include "SaleLine.h"
 #include "SaleNumbers.h"
 #include "shell/HandOverRecord.h"
@@ -632,6 +633,10 @@ void SaleProcedures::recoverInterruptedWork()
             QStringLiteral("No se pueden añadir al diario las ventas sin registro"), journalError,
             QStringLiteral("Se intentará de nuevo al entrar en ventas"));
     }
+    const QString exported = ExportForm::finishInterruptedExport(m_station.paths());
+    if (!exported.isEmpty())
+        m_station.ui().ReAlerta(QStringLiteral("Exportación"),
+            QStringLiteral("La exportación a QualdoVisual se interrumpió"), exported, QString());
     if (!m_journalChecked) {
         // Once per start: a broken chain is told, not repeated at every sale.
         m_journalChecked = true;
