@@ -857,6 +857,7 @@ void SaleProcedures::Option21()
             QStringLiteral("La venta sigue en pantalla"));
         return;
     }
+    FaultPoint::reach("leave.ventmp");
     s.control(QStringLiteral("CIPX")).text = QStringLiteral(" Teclee un CIP o lea la Tarjeta Sanitaria");
     for (int r = 1; r <= last; ++r) {
         const QString cip = g.text(r, Cip);
