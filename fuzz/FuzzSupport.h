@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDir>
 #include <QString>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 // The fuzzer's bytes as the parsers take them.
 inline QByteArray fuzzBytes(const uint8_t *data, size_t size)
@@ -20,4 +22,13 @@ inline std::pair<QByteArray, QByteArray> fuzzSplit(const QByteArray &bytes)
     if (at < 0)
         return { QByteArray(), bytes };
     return { bytes.left(at), bytes.mid(at + 1) };
+}
+
+// A folder that a target keeps for its whole run is removed when the run
+// ends (libFuzzer ends with exit(), past every destructor of a kept object).
+inline void removeAtExit(const QString &folder)
+{
+    static QString kept;
+    kept = folder;
+    std::atexit([] { QDir(kept).removeRecursively(); });
 }

@@ -127,11 +127,11 @@ bool Catalogue::loadTypes()
     return true;
 }
 
-bool Catalogue::loadChargeTable()
+bool Catalogue::loadChargeTable(QString *error)
 {
     bool ok = false;
     const QByteArray bytes = SafeFile::read(chargesPath(), &ok, 1024 * 1024);
-    const std::optional<ChargeTable> table = ok ? ChargeTable::parse(bytes) : std::nullopt;
+    const std::optional<ChargeTable> table = ok ? ChargeTable::parse(bytes, error) : std::nullopt;
     m_charges = table.value_or(ChargeTable {});
     return table.has_value();
 }
@@ -163,6 +163,10 @@ Catalogue::Outcome Catalogue::buildCatalogue()
     Outcome outcome;
     if (!loadTypes()) {
         outcome.error = QStringLiteral("No se puede leer catalogo\\catalogo-tipos.txt");
+        return outcome;
+    }
+    if (!m_types.layoutError().isEmpty()) {
+        outcome.error = m_types.layoutError();
         return outcome;
     }
     const QString fileName = m_types.fileName();

@@ -62,8 +62,9 @@ public:
     // Reads catalogo-tipos.txt; false when it cannot be read.
     bool loadTypes();
     // Reads cargos.txt into the charge table; false (and an empty table)
-    // when the file is missing or unreadable.
-    bool loadChargeTable();
+    // when the file is missing or unreadable. Why, when the file holds what
+    // no table can, in error.
+    bool loadChargeTable(QString *error = nullptr);
 
     struct LoadResult
     {

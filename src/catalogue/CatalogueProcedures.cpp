@@ -45,7 +45,10 @@ void CatalogueProcedures::LeerCatalogo(CatalogueLoadView *view)
     });
     ui.loadingNotice(QString(), -1);
 
-    if (!m_catalogue.loadChargeTable()) {
+    QString chargesError;
+    if (!m_catalogue.loadChargeTable(&chargesError)) {
+        if (!chargesError.isEmpty())
+            ui.messageBox(chargesError + QStringLiteral("\nVuelva a guardar los cargos y márgenes."), kTitle);
         // The own-prices window saves cargos.txt; what it saved is the table.
         ui.ReMiCatalogo();
         m_catalogue.loadChargeTable();

@@ -31,8 +31,18 @@ CatalogueTypes CatalogueTypes::parse(const QByteArray &bytes)
             if (line.startsWith(u'%')) {
                 const qsizetype comma = line.indexOf(u',');
                 Column &column = types.m_layout[size_t(field)];
-                column.start = basicInt(QStringView(line).mid(1, comma < 0 ? -1 : comma - 1));
-                column.length = comma < 0 ? 0 : basicInt(QStringView(line).mid(comma + 1));
+                const QStringView start = QStringView(line).mid(1, comma < 0 ? -1 : comma - 1);
+                const QStringView length = comma < 0 ? QStringView() : QStringView(line).mid(comma + 1);
+                column.start = basicInt(start);
+                column.length = comma < 0 ? 0 : basicInt(length);
+                if (types.m_layoutError.isEmpty()
+                    && (!basicIntInRange(start) || !basicIntInRange(length) || column.start > kMaxColumn
+                        || column.length > kMaxColumn || column.start < 0 || column.length < 0)) {
+                    types.m_layoutError
+                        = QStringLiteral("catalogo-tipos.txt: la columna \"%1\" del campo %2 está fuera de rango")
+                              .arg(line.trimmed())
+                              .arg(field);
+                }
                 continue;
             }
             // Each section counts its values from 0; a field has room for 21.

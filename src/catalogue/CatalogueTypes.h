@@ -15,6 +15,8 @@ class CatalogueTypes
 public:
     static constexpr int kFields = 9;
     static constexpr int kMaxValues = 21;
+    // No line of a price file is this long.
+    static constexpr int kMaxColumn = 65535;
 
     // Where a field lies in a line of the price file: a 1-based start column
     // and a length; a start of 0 means the file has no such field.
@@ -25,6 +27,10 @@ public:
     };
 
     static CatalogueTypes parse(const QByteArray &bytes);
+
+    // The first column line whose start or length no line of a price file
+    // can have ("%99999999999,6"), told in Spanish; empty when all are fine.
+    QString layoutError() const { return m_layoutError; }
 
     QString distributor() const { return m_distributor; }
     QString fileName() const { return m_fileName; }
@@ -48,6 +54,7 @@ private:
     QString m_distributor;
     QString m_fileName;
     QString m_priceFormat;
+    QString m_layoutError;
     std::array<Column, kFields> m_layout {};
     std::array<QStringList, kFields> m_values;
     QStringList m_typeTabs;

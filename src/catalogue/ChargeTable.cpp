@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-std::optional<ChargeTable> ChargeTable::parse(const QByteArray &bytes)
+std::optional<ChargeTable> ChargeTable::parse(const QByteArray &bytes, QString *error)
 {
     const QStringList fields = RecordForm::parseFields(bytes);
     if (fields.size() < 2)
@@ -14,8 +14,13 @@ std::optional<ChargeTable> ChargeTable::parse(const QByteArray &bytes)
     ChargeTable table;
     table.groupingField = basicInt(fields.at(0));
     table.N = basicInt(fields.at(1));
-    if (table.N < -1 || table.N > kMaxGroups - 1)
+    if (table.N < -1 || table.N > kMaxGroups - 1 || !basicIntInRange(fields.at(1))) {
+        if (error)
+            *error = QStringLiteral("cargos.txt: el número de grupos \"%1\" está fuera de rango (de -1 a %2)")
+                         .arg(fields.at(1).trimmed())
+                         .arg(kMaxGroups - 1);
         return std::nullopt;
+    }
     const qsizetype needed = 2 + 3 * qsizetype(table.N + 1);
     if (fields.size() < needed)
         return std::nullopt;

@@ -26,7 +26,8 @@ public:
 
     // The table of a file; nothing when the file holds fewer values than its
     // row count asks for, or a row count the table has no room for.
-    static std::optional<ChargeTable> parse(const QByteArray &bytes);
+    // A row count that no table can have is told in error, in Spanish.
+    static std::optional<ChargeTable> parse(const QByteArray &bytes, QString *error = nullptr);
     // The file form: grouping field, N, then three texts per row.
     QByteArray format() const;
 

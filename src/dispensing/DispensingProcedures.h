@@ -48,6 +48,7 @@ public:
 
     PrescriptionViews &views() { return m_views; }
     ResultProcessing &results() { return m_results; }
+    KeyHandler &keys() { return m_keys; }
 
 private:
     PrescriptionViews m_views;

@@ -272,6 +272,15 @@ bool KeyHandler::match(const QString &code)
         if (s.List3.item(i) != code)
             continue;
         matchedRow = i;
+        // A count beyond any number of packs is not read as the nearest
+        // number: the line takes no pack until the service sends a real one.
+        if (!basicIntInRange(g.text(i, 2))) {
+            m_station.ui().ReAlerta(QStringLiteral("Envases recetados fuera de rango"), code + u'\n' + g.text(i, 1),
+                QStringLiteral("El Servicio de Salud envía ") + g.text(i, 2) + QStringLiteral(" envases recetados"),
+                QStringLiteral("No se cuenta el envase: compruebe la receta"));
+            s.EntryBuffer.clear();
+            return false;
+        }
         const int prescribed = basicInt(g.text(i, 2));
         prescribedTotal += prescribed;
         const int dispensed = basicInt(g.text(i, 5));

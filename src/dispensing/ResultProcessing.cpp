@@ -4,6 +4,7 @@
 #include "core/BasicNumber.h"
 #include "core/SafeFile.h"
 #include "PrescriptionViews.h"
+#include "shell/ConfirmationNote.h"
 #include "shell/HandOverRecord.h"
 #include "shell/StationLogic.h"
 #include "shell/StationProcedures.h"
@@ -162,11 +163,15 @@ void ResultProcessing::handOver()
     // One write for the whole confirmation, synced before the station moves
     // on: the service has the dispensation, so the sale must get its packs.
     const QString error = SafeFile::append(m_station.paths().program(HandOverRecord::fileName()), records, true);
-    if (!error.isEmpty()) {
-        m_station.ui().ReAlerta(QStringLiteral("Error"),
-            QStringLiteral("No se han podido pasar los medicamentos confirmados a ventas"), error,
-            QStringLiteral("Documento ") + s.BillingDocument + QStringLiteral(": páselos a ventas a mano"));
+    // Handed over: the note that would hand the packs over at the next start
+    // goes now, before the sale can take them from the file.
+    if (error.isEmpty()) {
+        ConfirmationNote::remove(m_station.paths());
+        return;
     }
+    m_station.ui().ReAlerta(QStringLiteral("Error"),
+        QStringLiteral("No se han podido pasar los medicamentos confirmados a ventas"), error,
+        QStringLiteral("Documento ") + s.BillingDocument + QStringLiteral(": páselos a ventas a mano"));
 }
 
 void ResultProcessing::moveOn(bool refused)

@@ -16,6 +16,7 @@
 #include "ReMiCatalogo.h"
 #include "ReSystem.h"
 #include "ReTickets.h"
+#include "ServicePasswordDialog.h"
 #include "shell/StationLogic.h"
 
 #include <QApplication>
@@ -192,6 +193,13 @@ void WidgetUi::ReManual()
 {
     ::ReManual dialog(m_window);
     dialog.exec();
+}
+
+QString WidgetUi::askServicePassword(const QString &user, const QString &reason)
+{
+    ServicePasswordDialog dialog(user, reason, m_window);
+    dialog.exec();
+    return dialog.password();
 }
 
 DialogReply WidgetUi::ReCobrar(const QString &importe)

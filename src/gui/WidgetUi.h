@@ -45,6 +45,7 @@ public:
     void ReExportar() override;
     void ReMiCatalogo() override;
     void ReManual() override;
+    QString askServicePassword(const QString &user, const QString &reason) override;
 
 private:
     StationLogic *m_station = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RequestMessages.h"
 #include "ServiceComponent.h"
 
 #include <QString>
@@ -45,8 +46,8 @@ public:
     // A confirmation is noted before it is sent and the note goes once its
     // packs were handed over to the sale. A note found at start is a
     // confirmation a crash interrupted: the exchange log tells whether the
-    // service accepted it, and the pharmacist is told what to pass to the
-    // sale by hand.
+    // service accepted it and which packs it refused, and the accepted packs
+    // are handed over then, once, telling the pharmacist.
     void reconcileConfirmation();
     QString confirmationNotePath() const;
 
@@ -64,6 +65,10 @@ private:
     int selectedLine() const;
     void refresh();
     void endConfirmation();
+    QString writeConfirmationNote(const QString &document, const QList<RequestMessages::ConfirmationLine> &lines);
+    // The answer the exchange log kept for the last request that carried
+    // the billing document; empty when the log holds none.
+    QString loggedAnswer(const QString &document) const;
 
     StationLogic &m_station;
     ComponentFactory m_factory;

@@ -1,7 +1,10 @@
 #include "ExportForm.h"
 
+#include "core/FaultPoint.h"
 #include "core/SafeFile.h"
+#include "core/TextCodec.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -39,6 +42,13 @@ QString writeSynced(const QString &path, const QByteArray &bytes, bool ownerOnly
         ::close(folder);
     }
     return {};
+}
+
+const QByteArray kNoteHeader = "QUALDOMINI-EXPORTA 1";
+
+QByteArray digest(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
 }
 
 } // namespace
@@ -141,24 +151,102 @@ void ExportForm::chooseDrive(const ExportDrives::Drive &drive)
         }
     }
 
+    // An export first notes what it copies where: a station stopped before
+    // VenDido is emptied finishes the export at its next start, so that the
+    // sales already on the drive are not exported a second time.
+    const QString note = notePath(m_paths);
+    if (!recovery) {
+        SafeFile::makeFolder(QFileInfo(note).path(), true);
+        const QByteArray text = kNoteHeader + "\r\n" + QByteArray::number(bytes.size()) + "\r\n" + digest(bytes)
+            + "\r\n" + target.toUtf8() + "\r\n";
+        const QString error = SafeFile::writeWhole(note, text, true);
+        if (!error.isEmpty()) {
+            fail(error);
+            return;
+        }
+        FaultPoint::reach("export.note");
+    }
     QString error = writeSynced(target, bytes, false);
     if (!error.isEmpty()) {
+        SafeFile::remove(note);
         fail(error);
         return;
     }
+    FaultPoint::reach("export.target");
     bool readBack = false;
     if (m_readBack(target, &readBack) != bytes || !readBack) {
+        SafeFile::remove(note);
         fail(QStringLiteral("La copia en ") + target + QStringLiteral(" no coincide con ") + source);
         return;
     }
     if (!recovery) {
         error = writeSynced(keptPath(), bytes, true);
-        if (error.isEmpty())
+        if (error.isEmpty()) {
+            FaultPoint::reach("export.kept");
             error = writeSynced(exportPath(), QByteArray(), true);
+        }
         if (!error.isEmpty()) {
+            // The drive holds the sales and VenDido still does: the note
+            // stays, and the next start finishes the export.
             fail(error);
             return;
         }
+        FaultPoint::reach("export.emptied");
+        SafeFile::remove(note);
     }
     m_finished = true;
+}
+
+QString ExportForm::notePath(const StationPaths &paths)
+{
+    return paths.program(QStringLiteral("\\datos\\sistema\\exporta.int"));
+}
+
+QString ExportForm::finishInterruptedExport(const StationPaths &paths)
+{
+    const QString note = notePath(paths);
+    bool ok = false;
+    const QList<QByteArray> lines = TextCodec::splitLines(SafeFile::read(note, &ok, 64 * 1024));
+    if (!ok)
+        return {};
+    bool sized = false;
+    const qint64 size = lines.size() >= 4 ? lines.at(1).toLongLong(&sized) : 0;
+    if (lines.size() < 4 || lines.at(0) != kNoteHeader || !sized || size < 0) {
+        SafeFile::remove(note);
+        return {};
+    }
+    const QByteArray hash = lines.at(2);
+    const QString target = QString::fromUtf8(lines.at(3));
+    const ExportForm form(paths);
+
+    bool read = false;
+    const QByteArray current = SafeFile::read(form.exportPath(), &read, kMaxExport);
+    if (!read || current.size() < size || digest(current.left(size)) != hash) {
+        // VenDido no longer starts with the sales noted: the export emptied
+        // it before it stopped, or it never got that far.
+        SafeFile::remove(note);
+        return {};
+    }
+    const QByteArray exported = current.left(size);
+    bool there = false;
+    if (SafeFile::read(target, &there, kMaxExport) != exported || !there) {
+        SafeFile::remove(note);
+        return QStringLiteral("La última exportación no llegó a copiar las ventas a %1. Siguen en el puesto: "
+                              "expórtelas otra vez.")
+            .arg(target);
+    }
+    // The checked copy is on the drive: VenDido keeps only the sales
+    // charged after it.
+    QString error = writeSynced(form.keptPath(), exported, true);
+    if (error.isEmpty())
+        error = writeSynced(form.exportPath(), current.mid(size), true);
+    if (!error.isEmpty()) {
+        return QStringLiteral("La última exportación a %1 no llegó a terminar y no se puede terminar ahora: %2. "
+                              "No exporte de nuevo estas ventas hasta que se termine al volver a abrir el programa.")
+            .arg(target, error);
+    }
+    SafeFile::remove(note);
+    return QStringLiteral("La última exportación a %1 se interrumpió después de copiar las ventas. Se ha terminado "
+                          "ahora: Qualdo puede importarlas, una sola vez.")
+        .arg(target);
 }

@@ -14,10 +14,12 @@
 //
 // The copy on the drive is checked by reading it back and comparing every
 // byte; only then is VenDido kept as VenDido.old and emptied, each file
-// replaced whole and synced. If the station stops between the checked copy
-// and the emptying, VenDido is still whole and the drive already holds it:
-// the next export notices that and warns that those sales may be imported
-// twice.
+// replaced whole and synced. Before the copy the export notes what it copies
+// and where ("\datos\sistema\exporta.int"): a station stopped between the
+// copy and the emptying finishes the export at its next start. A copy that
+// is already on the drive when an export starts (an export of an older
+// version that stopped half-way) is noticed, with a warning that those sales
+// may be imported twice.
 class ExportForm
 {
 public:
@@ -44,6 +46,13 @@ public:
     // Why the last export failed, for the log; the window shows the fixed
     // error text.
     QString failure() const { return m_failure; }
+
+    // At start: finishes an export that stopped after its copy reached the
+    // drive (VenDido.old takes the sales, VenDido keeps only later ones), or
+    // drops the note of one that stopped before. What to tell the
+    // pharmacist, or nothing.
+    static QString finishInterruptedExport(const StationPaths &paths);
+    static QString notePath(const StationPaths &paths);
 
     QString exportPath() const;
     QString keptPath() const;

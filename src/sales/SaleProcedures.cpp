@@ -8,6 +8,7 @@
 #include "core/RecordForm.h"
 #include "core/SafeFile.h"
 #include "core/TextCodec.h"
+#include "ExportForm.h"
 #include "SaleLine.h"
 #include "SaleNumbers.h"
 #include "shell/HandOverRecord.h"
@@ -629,6 +630,10 @@ void SaleProcedures::recoverInterruptedWork()
             QStringLiteral("No se pueden añadir al diario las ventas sin registro"), journalError,
             QStringLiteral("Se intentará de nuevo al entrar en ventas"));
     }
+    const QString exported = ExportForm::finishInterruptedExport(m_station.paths());
+    if (!exported.isEmpty())
+        m_station.ui().ReAlerta(QStringLiteral("Exportación"),
+            QStringLiteral("La exportación a QualdoVisual se interrumpió"), exported, QString());
     if (!m_journalChecked) {
         // Once per start: a broken chain is told, not repeated at every sale.
         m_journalChecked = true;
@@ -851,6 +856,7 @@ void SaleProcedures::Option21()
             QStringLiteral("La venta sigue en pantalla"));
         return;
     }
+    FaultPoint::reach("leave.ventmp");
     s.control(Control::CIPX).text = QStringLiteral(" Teclee un CIP o lea la Tarjeta Sanitaria");
     for (int r = 1; r <= last; ++r) {
         // The column holds the CIP as cut from Dispensado.txt: its padding

@@ -103,3 +103,16 @@ std::optional<QString> KeyringSecretStore::load(const QString &)
 void KeyringSecretStore::remove(const QString &) {}
 
 #endif
+
+QString servicePasswordPromptReason(bool rememberAsked)
+{
+    const QString why = rememberAsked
+        ? QStringLiteral("El almacén de claves del sistema no ha dado la clave del servicio de receta electrónica: "
+                         "no hay almacén de claves o no la tiene.")
+        : QStringLiteral("La clave del servicio de receta electrónica no se recuerda: no hay almacén de claves del "
+                         "sistema o en Configuración no se pidió recordarla.");
+    return why
+        + QStringLiteral("\nLa clave se guarda sólo en memoria hasta que cierre el programa, nunca en un archivo. "
+                         "Si cancela, el Servicio de Salud rechazará las peticiones hasta que la teclee en "
+                         "Configuración.");
+}

@@ -43,3 +43,8 @@ public:
     std::optional<QString> load(const QString &key) override;
     void remove(const QString &key) override;
 };
+
+// What the station tells when it asks the service password at start: no
+// keyring gave it (rememberAsked: the settings ask to remember it), and it
+// lives in memory only.
+QString servicePasswordPromptReason(bool rememberAsked);

@@ -670,6 +670,8 @@ void StationLogic::loadConfiguration()
     const QString fromEnvironment = qEnvironmentVariable("QUALDOMINI_SERVICE_PASSWORD");
     if (!fromEnvironment.isEmpty())
         s.ServicePassword = fromEnvironment;
+    if (!s.ServiceUser.isEmpty() && s.ServicePassword.isEmpty())
+        s.ServicePassword = m_ui.askServicePassword(s.ServiceUser, servicePasswordPromptReason(s.RememberPassword == u"1"));
 }
 
 void StationLogic::refresh()

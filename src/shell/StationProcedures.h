@@ -25,6 +25,8 @@ public:
     virtual void Option14() {}
     virtual void Option15() {}
     virtual void Option16() {}
+    // The regime of the patient on the pending view, as its answer gave it.
+    virtual QString PatientRegime() const { return {}; }
 
     // Counter sale.
     // At start: finishes or rolls back what a crash interrupted.

@@ -101,4 +101,13 @@ public:
     virtual void ReExportar() { }
     // The user manual, modal.
     virtual void ReManual() { }
+
+    // Asks the service password of the user once, masked, saying why it is
+    // asked; empty when cancelled. What is typed is neither shown nor kept.
+    virtual QString askServicePassword(const QString &user, const QString &reason)
+    {
+        Q_UNUSED(user);
+        Q_UNUSED(reason);
+        return {};
+    }
 };

@@ -124,6 +124,11 @@ void ProcedureRouter::Option16()
         m_dispensing->Option16();
 }
 
+QString ProcedureRouter::PatientRegime() const
+{
+    return m_dispensing ? m_dispensing->views().PatientRegime() : QString();
+}
+
 void ProcedureRouter::keyPress(int key, const QString &text)
 {
     const DispensingProcedures::Call call(m_dispensing.get());

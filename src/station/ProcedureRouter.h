@@ -38,6 +38,7 @@ public:
     void Option14() override;
     void Option15() override;
     void Option16() override;
+    QString PatientRegime() const override;
     void keyPress(int key, const QString &text) override;
     void Grid1RowColChange() override;
     void Grid1SelChange() override;

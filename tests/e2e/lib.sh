@@ -34,7 +34,9 @@ start_station() {
     local home=$1
     shift
     # The window's place is remembered in the user's settings: the test's own.
-    XDG_CONFIG_HOME="$home/.config" QUALDOMINI_NO_KEYRING=1 "$QUALDOMINI" --home "$home" "$@" >"$home/station.log" 2>&1 &
+    # A password given, so that the station does not ask for one at start.
+    XDG_CONFIG_HOME="$home/.config" QUALDOMINI_NO_KEYRING=1 \
+        QUALDOMINI_SERVICE_PASSWORD=${QUALDOMINI_SERVICE_PASSWORD:-clave-de-prueba} "$QUALDOMINI" --home "$home" "$@" >"$home/station.log" 2>&1 &
     STATION_PID=$!
     E2E_PIDS+=("$STATION_PID")
 }

@@ -1,7 +1,9 @@
 #include "gui/QtSpanish.h"
 #include "gui/REconfigurar.h"
 #include "gui/ReMasInfo.h"
+#include "gui/WidgetUi.h"
 #include "ModalHelper.h"
+#include "shell/SecretStore.h"
 #include "StationFixture.h"
 
 #include <QCheckBox>
@@ -26,6 +28,7 @@ private slots:
     void masInfoReasonList();
     void masInfoLeftoversStartOnCancel();
     void messageBoxesSpeakSpanish();
+    void servicePasswordIsTypedMasked();
 };
 
 void TestDialogs::configurationFillsAndSaves()
@@ -151,6 +154,34 @@ void TestDialogs::messageBoxesSpeakSpanish()
         QMessageBox::Ok | QMessageBox::Cancel);
     QCOMPARE(box.button(QMessageBox::Ok)->text().remove(u'&'), QStringLiteral("Aceptar"));
     QCOMPARE(box.button(QMessageBox::Cancel)->text().remove(u'&'), QStringLiteral("Cancelar"));
+}
+
+void TestDialogs::servicePasswordIsTypedMasked()
+{
+    WidgetUi ui;
+    const QString reason = servicePasswordPromptReason(false);
+    QString shown;
+    onNextModal([&](QWidget *modal) {
+        QCOMPARE(modal->windowTitle(), QStringLiteral("Clave del servicio"));
+        shown = modal->findChild<QLabel *>(QStringLiteral("motivo"))->text();
+        QVERIFY(modal->findChild<QLabel *>(QStringLiteral("usuario"))->text().contains(QStringLiteral("farmacia123")));
+        auto *entry = modal->findChild<QLineEdit *>(QStringLiteral("clave"));
+        QCOMPARE(entry->echoMode(), QLineEdit::Password);
+        QCOMPARE(modal->focusWidget(), entry);
+        QTest::keyClicks(entry, QStringLiteral("s3creta"));
+        const QString folder = qEnvironmentVariable("QM_SCREENSHOT_DIR");
+        if (!folder.isEmpty())
+            modal->grab().save(folder + QStringLiteral("/clave-del-servicio.png"));
+        QTest::keyClick(entry, Qt::Key_Return);
+    });
+    QCOMPARE(ui.askServicePassword(QStringLiteral("farmacia123"), reason), QStringLiteral("s3creta"));
+    QCOMPARE(shown, reason);
+
+    onNextModal([](QWidget *modal) {
+        QTest::keyClicks(modal->findChild<QLineEdit *>(QStringLiteral("clave")), QStringLiteral("a medias"));
+        QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    QCOMPARE(ui.askServicePassword(QStringLiteral("farmacia123"), reason), QString());
 }
 
 QTEST_MAIN(TestDialogs)

@@ -62,6 +62,10 @@ public:
     QQueue<DialogReply> masInfoAnswers;
     QQueue<DialogReply> buscarAnswers;
     QQueue<QString> inputAnswers;
+    // The service password asked at start: the user and the reason given,
+    // and the queued answers (cancelled when empty).
+    QList<std::pair<QString, QString>> passwordPrompts;
+    QQueue<QString> passwordAnswers;
     QQueue<DialogReply> medicoAnswers;
     // Runs in place of the backup expansion window.
     std::function<void()> onExpandir;
@@ -101,5 +105,10 @@ public:
     void ReMiCatalogo() override;
     DialogReply ReCobrar(const QString &importe) override;
     void ReManual() override { ++manualCount; }
+    QString askServicePassword(const QString &user, const QString &reason) override
+    {
+        passwordPrompts.append({ user, reason });
+        return passwordAnswers.isEmpty() ? QString() : passwordAnswers.dequeue();
+    }
     int manualCount = 0;
 };

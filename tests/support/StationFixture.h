@@ -14,6 +14,7 @@ class RecordingProcedures : public StationProcedures
 {
 public:
     QStringList calls;
+    QString regime;
 
     void Option1() override { calls.append(QStringLiteral("Option1")); }
     void Option2() override { calls.append(QStringLiteral("Option2")); }
@@ -27,6 +28,7 @@ public:
     void Option14() override { calls.append(QStringLiteral("Option14")); }
     void Option15() override { calls.append(QStringLiteral("Option15")); }
     void Option16() override { calls.append(QStringLiteral("Option16")); }
+    QString PatientRegime() const override { return regime; }
     void Option20() override { calls.append(QStringLiteral("Option20")); }
     void Option21() override { calls.append(QStringLiteral("Option21")); }
     void funcionesVenta(int function) override { calls.append(QStringLiteral("funcionesVenta(%1)").arg(function)); }

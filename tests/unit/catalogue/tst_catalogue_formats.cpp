@@ -68,6 +68,8 @@ private slots:
     void loaderDropsPartialRecordAndReportsProgress();
     void findCatalogueEntry_data();
     void findCatalogueEntry();
+    void numbersOutOfRangeAreTold_data();
+    void numbersOutOfRangeAreTold();
     void chargeTableParse_data();
     void chargeTableParse();
     void effectivePrice_data();
@@ -304,6 +306,40 @@ void TestCatalogueFormats::findCatalogueEntry()
     Catalogue catalogue(home.paths());
     CatalogueLoader::load(buffer, catalogue.LCAT(1), catalogue.LCAT(2));
     QCOMPARE(catalogue.FindCatalogueEntry(code), record);
+}
+
+void TestCatalogueFormats::numbersOutOfRangeAreTold_data()
+{
+    QTest::addColumn<bool>("charges");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("cargos.txt count")
+        << true << QByteArray("5\r\n9999999999\r\n")
+        << "cargos.txt: el número de grupos \"9999999999\" está fuera de rango (de -1 a 19)";
+    QTest::newRow("cargos.txt negative count")
+        << true << QByteArray("5\r\n-99999999999\r\n")
+        << "cargos.txt: el número de grupos \"-99999999999\" está fuera de rango (de -1 a 19)";
+    QTest::newRow("cargos.txt ordinary") << true << QByteArray("5\r\n-1\r\n") << QString();
+    QTest::newRow("layout column start")
+        << false << QByteArray("<0-C>\r\n%99999999999,6\r\n")
+        << "catalogo-tipos.txt: la columna \"%99999999999,6\" del campo 0 está fuera de rango";
+    QTest::newRow("layout column length")
+        << false << QByteArray("<1-N>\r\n%7,99999999999\r\n")
+        << "catalogo-tipos.txt: la columna \"%7,99999999999\" del campo 1 está fuera de rango";
+    QTest::newRow("layout ordinary") << false << QByteArray("<0-C>\r\n%1,6\r\n") << QString();
+}
+
+void TestCatalogueFormats::numbersOutOfRangeAreTold()
+{
+    QFETCH(bool, charges);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, told);
+    QString error;
+    if (charges)
+        QCOMPARE(ChargeTable::parse(bytes, &error).has_value(), told.isEmpty());
+    else
+        error = CatalogueTypes::parse(bytes).layoutError();
+    QCOMPARE(error, told);
 }
 
 void TestCatalogueFormats::chargeTableParse_data()

@@ -302,6 +302,16 @@ void TestCatalogueStation::leerCatalogoAsksForChargesWhenMissing()
     QCOMPARE(saved.ui().miCatalogoCount, 1);
     QCOMPARE(saved.catalogue.chargeTable().groupingField, 6);
     QCOMPARE(saved.catalogue.chargeTable().rows[0].margin, QStringLiteral("15"));
+
+    // A row count out of range is told before the window opens.
+    CatalogueStation huge;
+    huge.home().write(QStringLiteral("catalogo/catalogo.txt"), fixture(QStringLiteral("expected/catalogo.txt")));
+    huge.home().write(QStringLiteral("catalogo/cargos.txt"), "5\r\n9999999999\r\n");
+    huge.procedures.LeerCatalogo();
+    QCOMPARE(huge.ui().miCatalogoCount, 1);
+    QCOMPARE(huge.ui().messages.size(), 1);
+    QVERIFY(huge.ui().messages.first().startsWith(
+        QStringLiteral("cargos.txt: el número de grupos \"9999999999\" está fuera de rango")));
 }
 
 void TestCatalogueStation::leerCatalogoLogsAPartialRecordOnce()

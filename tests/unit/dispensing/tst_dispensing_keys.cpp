@@ -47,6 +47,7 @@ private slots:
     void twoScansFillATwoPackLine();
     void twoLinesOfOneCode();
     void barcodeCountsLikeTheCode();
+    void prescribedCountOutOfRangeTakesNoPack();
     void unprescribedPacksWait_data();
     void unprescribedPacksWait();
     void unknownCodeKeepsTheWaitingPacks();
@@ -344,6 +345,19 @@ void TestDispensingKeys::barcodeCountsLikeTheCode()
     QCOMPARE(f.cell(1, 5), QStringLiteral("2"));
     f.scan(QStringLiteral("8470006543214"));
     QCOMPARE(f.ui.lastAlert().alerta, QStringLiteral("Demasiados envases"));
+}
+
+void TestDispensingKeys::prescribedCountOutOfRangeTakesNoPack()
+{
+    DispensingFixture f;
+    QString answer = pendingAnswer({ { QStringLiteral("654321"), QStringLiteral("OMEPRAZOL PENSA 20 MG"), 1 } });
+    answer.replace(
+        QStringLiteral("<RECAS_EnvasesDispensar>1<"), QStringLiteral("<RECAS_EnvasesDispensar>99999999999<"));
+    f.showPending(answer);
+    f.scan(QStringLiteral("654321"));
+    QCOMPARE(f.cell(1, 5), QString());
+    QCOMPARE(f.ui.lastAlert().alerta, QStringLiteral("Envases recetados fuera de rango"));
+    QCOMPARE(f.ui.lastAlert().sustituye, QStringLiteral("El Servicio de Salud envía 99999999999 envases recetados"));
 }
 
 void TestDispensingKeys::unprescribedPacksWait_data()

@@ -1,8 +1,10 @@
 #include "core/Clock.h"
 #include "core/FaultPoint.h"
+#include "core/SafeFile.h"
 #include "core/TextCodec.h"
 #include "recas/RecasProcedures.h"
 #include "recas/ServiceComponent.h"
+#include "shell/HandOverRecord.h"
 #include "StationFixture.h"
 
 #include <QDirIterator>
@@ -173,8 +175,12 @@ private slots:
     void confirmationAcceptedKeepsDocument();
     void confirmationRefusedAsAWhole();
     void confirmationCancelled();
-    void confirmationKilledIsToldAtStart_data();
-    void confirmationKilledIsToldAtStart();
+    void confirmationKilledBeforeTheAnswerIsToldAtStart();
+    void confirmationAcceptedIsHandedOverAtStart_data();
+    void confirmationAcceptedIsHandedOverAtStart();
+    void handOverThatFailsAtStartIsTriedAgain();
+    void confirmationHandedOverBeforeTheCrashIsLeftAlone();
+    void noteOfAnOlderVersionIsTold();
     void confirmationWithNothingToSend();
     void confirmationReusesHeldDocument();
 
@@ -726,23 +732,10 @@ void TestRecasProcedures::confirmationRefusedAsAWhole()
     QCOMPARE(s.BillingDocument, QStringLiteral("F-0100"));
 }
 
-void TestRecasProcedures::confirmationKilledIsToldAtStart_data()
+// Runs a confirmation of F-0099 in a child process armed to die at the point.
+void killConfirmation(RecasFixture &f, const QString &point)
 {
-    QTest::addColumn<QString>("point");
-    QTest::addColumn<QString>("told");
-    QTest::newRow("before the answer") << "confirm.note"
-                                       << "Confirmación interrumpida";
-    QTest::newRow("accepted, not handed over") << "confirm.answer"
-                                               << "Confirmación sin pasar a ventas";
-}
-
-void TestRecasProcedures::confirmationKilledIsToldAtStart()
-{
-    QFETCH(QString, point);
-    QFETCH(QString, told);
-    RecasFixture f;
     f.state().OperationNumber = 1;
-    f.setGrid({ QStringLiteral("654321|OMEPRAZOL|2|654321|OMEPRAZOL|2") });
     f.ui().masInfoAnswers.enqueue({ QStringLiteral("F-0099"), QString() });
     const pid_t child = ::fork();
     if (child == 0) {
@@ -753,17 +746,168 @@ void TestRecasProcedures::confirmationKilledIsToldAtStart()
     int status = 0;
     ::waitpid(child, &status, 0);
     QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+}
+
+QList<HandOverRecord> handedOver(const RecasFixture &f)
+{
+    QList<HandOverRecord> records;
+    for (const QByteArray &line : TextCodec::splitLines(f.datos(QStringLiteral("Dispensado.txt"))))
+        records.append(HandOverRecord::parse(line));
+    return records;
+}
+
+void TestRecasProcedures::confirmationKilledBeforeTheAnswerIsToldAtStart()
+{
+    RecasFixture f;
+    f.setGrid({ QStringLiteral("654321|OMEPRAZOL|2|654321|OMEPRAZOL|2") });
+    killConfirmation(f, QStringLiteral("confirm.note"));
 
     RecasFixture restarted(f.station.home.path());
     restarted.recas.reconcileConfirmation();
     QCOMPARE(restarted.ui().alerts.size(), 1);
-    QCOMPARE(restarted.ui().lastAlert().alerta, told);
+    QCOMPARE(restarted.ui().lastAlert().alerta, QStringLiteral("Confirmación interrumpida"));
     QVERIFY(restarted.ui().lastAlert().titulo.contains(QStringLiteral("F-0099")));
     QCOMPARE(restarted.ui().lastAlert().sustituye, QStringLiteral("2 env. 654321 OMEPRAZOL"));
+    QVERIFY(handedOver(restarted).isEmpty());
     // Told once.
     RecasFixture again(f.station.home.path());
     again.recas.reconcileConfirmation();
     QVERIFY(again.ui().alerts.isEmpty());
+}
+
+void TestRecasProcedures::confirmationAcceptedIsHandedOverAtStart_data()
+{
+    QTest::addColumn<QString>("refusals");
+    QTest::addColumn<QStringList>("expected");
+    const auto refusal = [](const char *code, int packs) {
+        return QStringLiteral("<RECAS_Dispensacion><RECAS_CNMedicamentoPrescrito>%1</RECAS_CNMedicamentoPrescrito>"
+                              "<RECAS_DescripMedicamentoPrescrito>X</RECAS_DescripMedicamentoPrescrito>"
+                              "<RECAS_EnvasesDispensados>%2</RECAS_EnvasesDispensados>"
+                              "<RECAS_IdMotivoNoValida>M1</RECAS_IdMotivoNoValida></RECAS_Dispensacion>")
+            .arg(QLatin1String(code))
+            .arg(packs);
+    };
+    QTest::newRow("nothing refused") << QString()
+                                     << QStringList { QStringLiteral("654321 OMEPRAZOL 02"),
+                                            QStringLiteral("712345 IBUPROFENO GENERICO 01"),
+                                            QStringLiteral("654321 OMEPRAZOL 01") };
+    // One refusal of two packs takes the first line of its code whole.
+    QTest::newRow("refused in part") << refusal("654321",
+        2) << QStringList { QStringLiteral("712345 IBUPROFENO GENERICO 01"), QStringLiteral("654321 OMEPRAZOL 01") };
+    QTest::newRow("substitute refused") << refusal("700000", 1) + refusal("654321", 1)
+                                        << QStringList { QStringLiteral("654321 OMEPRAZOL 01"),
+                                               QStringLiteral("654321 OMEPRAZOL 01") };
+}
+
+void TestRecasProcedures::confirmationAcceptedIsHandedOverAtStart()
+{
+    QFETCH(QString, refusals);
+    QFETCH(QStringList, expected);
+    RecasFixture f;
+    f.state().PatientName = QStringLiteral("GARCIA MARTIN, ANA");
+    f.station.procedures.regime = QStringLiteral("REG_PACIENTE_2");
+    // The second line was served with a substitute; the line of the earlier
+    // confirmation is not sent again.
+    f.setGrid({ QStringLiteral("654321|OMEPRAZOL|2|654321|OMEPRAZOL|2"),
+        QStringLiteral("700000|IBUPROFENO|1|712345|IBUPROFENO GENERICO|1||||||||||SUSTITUCION_MOTIVO_002"),
+        QStringLiteral("654321|OMEPRAZOL|1|654321|OMEPRAZOL|1||F-0001"),
+        QStringLiteral("654321|OMEPRAZOL|1|654321|OMEPRAZOL|1") });
+    f.service.answer = answerWithCode(QStringLiteral("SESCAM_EXE_000"), refusals);
+    killConfirmation(f, QStringLiteral("confirm.answer"));
+    QVERIFY(handedOver(f).isEmpty());
+
+    RecasFixture restarted(f.station.home.path());
+    restarted.recas.reconcileConfirmation();
+    QCOMPARE(restarted.ui().alerts.size(), 1);
+    const FakeUi::Alert told = restarted.ui().lastAlert();
+    QCOMPARE(told.alerta, QStringLiteral("Confirmación pasada a ventas"));
+    QVERIFY(told.titulo.contains(QStringLiteral("F-0099")));
+    QCOMPARE(told.mensaje, QStringLiteral("Se han pasado ahora a ventas: no los pase a mano"));
+    QStringList records;
+    for (const HandOverRecord &r : handedOver(restarted)) {
+        QCOMPARE(r.billingDocument.trimmed(), QStringLiteral("F-0099"));
+        QCOMPARE(r.cip, kCip);
+        QCOMPARE(r.patientName.trimmed(), QStringLiteral("GARCIA MARTIN, ANA"));
+        QCOMPARE(r.regime, QStringLiteral("REG_PACIENTE_2"));
+        records.append(
+            r.nationalCode + u' ' + r.description.trimmed() + u' ' + QString::number(r.packs + 100).right(2));
+    }
+    QCOMPARE(records, expected);
+    // The records are those of the usual hand-over: 173 characters, packs "02".
+    const QList<QByteArray> lines = TextCodec::splitLines(restarted.datos(QStringLiteral("Dispensado.txt")));
+    for (const QByteArray &line : lines)
+        QCOMPARE(line.size(), qsizetype(HandOverRecord::kLength));
+    QVERIFY(!QFile::exists(restarted.recas.confirmationNotePath()));
+
+    // Once.
+    RecasFixture again(f.station.home.path());
+    again.recas.reconcileConfirmation();
+    QVERIFY(again.ui().alerts.isEmpty());
+    QCOMPARE(handedOver(again).size(), expected.size());
+}
+
+void TestRecasProcedures::handOverThatFailsAtStartIsTriedAgain()
+{
+    RecasFixture f;
+    f.setGrid({ QStringLiteral("654321|OMEPRAZOL|2|654321|OMEPRAZOL|2") });
+    killConfirmation(f, QStringLiteral("confirm.answer"));
+
+    {
+        RecasFixture restarted(f.station.home.path());
+        SafeFile::Testing::failWritesUnder(f.station.home.path() + QStringLiteral("/Datos"));
+        restarted.recas.reconcileConfirmation();
+        SafeFile::Testing::failWritesUnder(QString());
+        QCOMPARE(restarted.ui().alerts.size(), 1);
+        QCOMPARE(restarted.ui().lastAlert().alerta, QStringLiteral("Confirmación sin pasar a ventas"));
+        QVERIFY(restarted.ui().lastAlert().mensaje.startsWith(QStringLiteral("Se intentará otra vez")));
+        QVERIFY(handedOver(restarted).isEmpty());
+        QVERIFY(QFile::exists(restarted.recas.confirmationNotePath()));
+    }
+
+    RecasFixture again(f.station.home.path());
+    again.recas.reconcileConfirmation();
+    QCOMPARE(again.ui().lastAlert().alerta, QStringLiteral("Confirmación pasada a ventas"));
+    QCOMPARE(handedOver(again).size(), 1);
+    QCOMPARE(handedOver(again).first().packs, 2);
+}
+
+void TestRecasProcedures::confirmationHandedOverBeforeTheCrashIsLeftAlone()
+{
+    // The usual hand-over wrote the packs and the station died before the
+    // note went: the sale has them, nothing is written twice.
+    RecasFixture f;
+    f.setGrid({ QStringLiteral("654321|OMEPRAZOL|2|654321|OMEPRAZOL|2") });
+    killConfirmation(f, QStringLiteral("confirm.answer"));
+    HandOverRecord record;
+    record.billingDocument = QStringLiteral("F-0099");
+    record.cip = kCip;
+    record.nationalCode = QStringLiteral("654321");
+    record.description = QStringLiteral("OMEPRAZOL");
+    record.packs = 2;
+    record.zeroPaddedPacks = true;
+    QVERIFY(SafeFile::append(f.datosPath(QStringLiteral("Dispensado.txt")), record.format(), true).isEmpty());
+
+    RecasFixture restarted(f.station.home.path());
+    restarted.recas.reconcileConfirmation();
+    QVERIFY(restarted.ui().alerts.isEmpty());
+    QCOMPARE(handedOver(restarted).size(), 1);
+    QVERIFY(!QFile::exists(restarted.recas.confirmationNotePath()));
+}
+
+void TestRecasProcedures::noteOfAnOlderVersionIsTold()
+{
+    RecasFixture f;
+    f.setGrid({ QStringLiteral("654321|OMEPRAZOL|2|654321|OMEPRAZOL|2") });
+    killConfirmation(f, QStringLiteral("confirm.answer"));
+    const QByteArray note = "QUALDOMINI-CONFIRMA 1\r\nF-0099\r\n2 env. 654321 OMEPRAZOL\r\n";
+    QVERIFY(SafeFile::writeWhole(f.recas.confirmationNotePath(), note, true).isEmpty());
+
+    RecasFixture restarted(f.station.home.path());
+    restarted.recas.reconcileConfirmation();
+    QCOMPARE(restarted.ui().lastAlert().alerta, QStringLiteral("Confirmación sin pasar a ventas"));
+    QCOMPARE(restarted.ui().lastAlert().sustituye, QStringLiteral("2 env. 654321 OMEPRAZOL"));
+    QVERIFY(handedOver(restarted).isEmpty());
+    QVERIFY(!QFile::exists(restarted.recas.confirmationNotePath()));
 }
 
 void TestRecasProcedures::confirmationCancelled()

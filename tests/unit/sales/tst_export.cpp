@@ -1,5 +1,6 @@
 #include "TempHome.h"
 
+#include "core/FaultPoint.h"
 #include "sales/ExportDrives.h"
 #include "sales/ExportForm.h"
 
@@ -8,6 +9,8 @@
 #include <QProcess>
 #include <QTest>
 
+#include <csignal>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -68,6 +71,8 @@ private slots:
     void exportVolumes_data();
     void exportVolumes();
     void driveListHasTheStationLetters();
+    void killedExportIsFinishedOnce_data();
+    void killedExportIsFinishedOnce();
 };
 
 void TestExport::setUp_data()
@@ -290,6 +295,71 @@ void TestExport::driveListHasTheStationLetters()
     QCOMPARE(QDir::cleanPath(drives.at(0).root), QDir::cleanPath(home.path() + QStringLiteral("/disco")));
     QCOMPARE(drives.at(1).text, QStringLiteral("e:"));
     QCOMPARE(ExportForm::targetPath(drives.at(1)), home.path() + QStringLiteral("/pen/QualdoMini/VenDido"));
+}
+
+void TestExport::killedExportIsFinishedOnce_data()
+{
+    QTest::addColumn<QString>("point");
+    QTest::addColumn<bool>("exported");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("noted") << "export.note" << false << "no llegó a copiar";
+    QTest::newRow("copied") << "export.target" << true << "se interrumpió después de copiar";
+    QTest::newRow("kept") << "export.kept" << true << "se interrumpió después de copiar";
+    QTest::newRow("emptied") << "export.emptied" << true << "";
+}
+
+void TestExport::killedExportIsFinishedOnce()
+{
+    QFETCH(QString, point);
+    QFETCH(bool, exported);
+    QFETCH(QString, told);
+    TempHome home;
+    home.write(kVenDido, sales());
+    home.write(kKept, "an older export of sales");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        FaultPoint::arm(point);
+        ExportForm form(home.paths());
+        form.Timer1Tick();
+        form.chooseDrive(usb(home));
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+    // A sale charged after the restart, before the export is looked at.
+    const QByteArray later = QByteArrayLiteral(
+        "\"<TICKET>P 20260310  10:00:00        3.00      3.00<                                      <\"\r\n");
+    QFile file(home.path() + u'/' + kVenDido);
+    QVERIFY(file.open(QIODevice::Append));
+    file.write(later);
+    file.close();
+
+    const QString message = ExportForm::finishInterruptedExport(home.paths());
+    QVERIFY2(told.isEmpty() ? message.isEmpty() : message.contains(told), qPrintable(message));
+    QVERIFY(!QFile::exists(ExportForm::notePath(home.paths())));
+    // Once: a second start has nothing to finish.
+    QCOMPARE(ExportForm::finishInterruptedExport(home.paths()), QString());
+    if (exported) {
+        // The sales are on the drive and kept; VenDido holds only the later one.
+        QCOMPARE(home.read(kTarget), sales());
+        QCOMPARE(home.read(kKept), sales());
+        QCOMPARE(home.read(kVenDido), later);
+    } else {
+        QVERIFY(!QFile::exists(home.path() + u'/' + kTarget));
+        QCOMPARE(home.read(kKept), QByteArray("an older export of sales"));
+        QCOMPARE(home.read(kVenDido), sales() + later);
+    }
+
+    // The next export takes what VenDido holds, without a warning of sales
+    // already on the drive.
+    ExportForm next(home.paths());
+    next.Timer1Tick();
+    next.chooseDrive(usb(home));
+    QVERIFY2(next.finished(), qPrintable(next.failure()));
+    QVERIFY(next.warning().isEmpty());
+    QCOMPARE(home.read(kTarget), exported ? later : sales() + later);
 }
 
 QTEST_GUILESS_MAIN(TestExport)

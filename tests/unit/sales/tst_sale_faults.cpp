@@ -73,6 +73,7 @@ private slots:
     void killedWhileCharging();
     void killedWhileTakingPacks_data();
     void killedWhileTakingPacks();
+    void killedWhileLeaving();
     void numbersOutOfRangeAreTold();
 };
 
@@ -220,6 +221,25 @@ void TestSaleFaults::killedWhileTakingPacks()
         QCOMPARE(again.cell(1, Units), QStringLiteral("2"));
         QCOMPARE(again.file(kDispensado), QByteArray());
         QCOMPARE(RecordForm::parseRecords(again.file(kVenTmp)).size(), 1);
+    }
+}
+
+void TestSaleFaults::killedWhileLeaving()
+{
+    SaleFixture f;
+    f.start();
+    savedSaleOnScreen(f);
+    f.add(QStringLiteral("700020"));
+    f.key(Qt::Key_F1);
+    QVERIFY(killedAt(QStringLiteral("leave.ventmp"), [&f] { f.key(Qt::Key_F11); }));
+
+    for (int restart = 0; restart < 2; ++restart) {
+        SaleFixture again(f.home.path());
+        again.start();
+        // The sale as it left the screen, each line once.
+        QCOMPARE(again.lines(), 3);
+        QCOMPARE(again.cell(3, Code), QStringLiteral("700020"));
+        QCOMPARE(RecordForm::parseRecords(again.file(kVenTmp)).size(), 3);
     }
 }
 

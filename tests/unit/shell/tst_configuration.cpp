@@ -25,6 +25,8 @@ private slots:
     void olderWidePermissionsAreClosed();
     void savingOnAFullDiskKeepsTheOldFile();
     void environmentPasswordWins();
+    void passwordIsAskedOnceWhenNothingGivesIt_data();
+    void passwordIsAskedOnceWhenNothingGivesIt();
     void communities();
     void masInfoModes_data();
     void masInfoModes();
@@ -188,6 +190,57 @@ void TestConfiguration::environmentPasswordWins()
     f.home.write(QStringLiteral("datos/ReConfigL"), StationConfig::format(sample()));
     f.logic.create(QString());
     QCOMPARE(f.state().ServicePassword, QStringLiteral("desde-entorno"));
+}
+
+void TestConfiguration::passwordIsAskedOnceWhenNothingGivesIt_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("keyring");
+    QTest::addColumn<QString>("environment");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("reasonHolds");
+    QTest::addColumn<QString>("password");
+    const QByteArray remember = "\"F0201\"\r\n\"usuario\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n1\r\n0\r\n";
+    const QByteArray notRemember = "\"F0201\"\r\n\"usuario\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n0\r\n0\r\n";
+    const QByteArray noUser = "\"F0201\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n0\r\n0\r\n";
+    QTest::newRow("no keyring") << remember << false << QString() << QStringLiteral("tecleada")
+                                << QStringLiteral("no hay almacén de claves") << QStringLiteral("tecleada");
+    // An older file that lost its password to no keyring asks at the next start.
+    QTest::newRow("not remembered") << notRemember << false << QString() << QStringLiteral("tecleada")
+                                    << QStringLiteral("no se recuerda") << QStringLiteral("tecleada");
+    QTest::newRow("cancelled") << notRemember << true << QString() << QString() << QStringLiteral("sólo en memoria")
+                               << QString();
+    QTest::newRow("from the environment")
+        << notRemember << false << QStringLiteral("entorno") << QString() << QString() << QStringLiteral("entorno");
+    QTest::newRow("no user configured") << noUser << false << QString() << QString() << QString() << QString();
+}
+
+void TestConfiguration::passwordIsAskedOnceWhenNothingGivesIt()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, keyring);
+    QFETCH(QString, environment);
+    QFETCH(QString, typed);
+    QFETCH(QString, reasonHolds);
+    QFETCH(QString, password);
+    if (!environment.isEmpty())
+        qputenv("QUALDOMINI_SERVICE_PASSWORD", environment.toUtf8());
+    StationFixture f(keyring);
+    f.home.write(QStringLiteral("datos/ReConfigL"), file);
+    if (!typed.isEmpty())
+        f.ui.passwordAnswers.enqueue(typed);
+    f.logic.create(QString());
+    QCOMPARE(f.ui.passwordPrompts.size(), reasonHolds.isEmpty() ? 0 : 1);
+    if (!reasonHolds.isEmpty()) {
+        QCOMPARE(f.ui.passwordPrompts.first().first, QStringLiteral("usuario"));
+        QVERIFY2(
+            f.ui.passwordPrompts.first().second.contains(reasonHolds), qPrintable(f.ui.passwordPrompts.first().second));
+        QVERIFY(f.ui.passwordPrompts.first().second.contains(QStringLiteral("hasta que cierre el programa")));
+    }
+    QCOMPARE(f.state().ServicePassword, password);
+    // Typed, never kept: not in the file, not in the keyring.
+    QVERIFY(!f.home.read(QStringLiteral("datos/ReConfigL")).contains("tecleada"));
+    QVERIFY(!f.secrets.load(StationLogic::secretKeyServicePassword()));
 }
 
 void TestConfiguration::communities()
