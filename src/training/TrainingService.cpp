@@ -1,5 +1,6 @@
 #include "TrainingService.h"
 
+#include "DemoHome.h"
 #include "core/SafeFile.h"
 
 #include <QCoreApplication>
@@ -16,10 +17,6 @@ namespace {
 
 constexpr int kStartMs = 10000;
 
-QString clientSettings(quint16 port)
-{
-    return QStringLiteral("[service]\nurl=http://127.0.0.1:%1/recas\ntimeout=30\n").arg(port);
-}
 
 } // namespace
 
@@ -49,7 +46,10 @@ QString TrainingService::start(const QString &program, const QString &trainingHo
         return QStringLiteral("No se encuentra el simulador del servicio (recas-sim)");
     const QDir home(trainingHome);
     m_process.setProgram(program);
-    QStringList arguments { QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"),
+    // A free port the first time; a restart (a case with or without a fault)
+    // keeps it, because the station's service client holds the address it
+    // read at its first call.
+    QStringList arguments { QStringLiteral("--port"), QString::number(m_port), QStringLiteral("--data"),
         home.filePath(QStringLiteral("recas-sim.json")), QStringLiteral("--log"),
         home.filePath(QStringLiteral("recas-sim.log")) };
     if (!fault.isEmpty())
@@ -84,7 +84,7 @@ QString TrainingService::start(const QString &program, const QString &trainingHo
         &m_process, &QProcess::readyReadStandardOutput, &m_process, [this] { m_process.readAllStandardOutput(); });
 
     const QString error = SafeFile::writeWhole(
-        home.filePath(QStringLiteral("RecasClient.ini")), clientSettings(m_port).toLatin1(), false);
+        home.filePath(QStringLiteral("RecasClient.ini")), DemoHome::clientSettings(m_port), false);
     if (!error.isEmpty()) {
         stop();
         return QStringLiteral("No se puede apuntar la formación al simulador: ") + error;

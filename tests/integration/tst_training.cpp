@@ -183,14 +183,18 @@ void TestTraining::faultCaseRestartsTheService()
     QCOMPARE(cases.size(), 6);
     const DemoCase fault = cases.last();
     QCOMPARE(fault.fault, QStringLiteral("http500"));
-    QVERIFY(headOf(portOf(session.home())).contains("text/xml"));
+    const quint16 port = portOf(session.home());
+    QVERIFY(headOf(port).contains("text/xml"));
 
     QCOMPARE(session.choose(fault), QString());
+    // The station keeps calling the address it read first: the port stays.
+    QCOMPARE(portOf(session.home()), port);
     const QByteArray failing = headOf(portOf(session.home()));
     QVERIFY2(failing.startsWith("HTTP/1.1 500") && failing.contains("text/plain"), failing.constData());
     // Back to a case without a fault: the service speaks SOAP again.
     QCOMPARE(session.choose(cases.first()), QString());
-    QVERIFY(headOf(portOf(session.home())).contains("text/xml"));
+    QCOMPARE(portOf(session.home()), port);
+    QVERIFY(headOf(port).contains("text/xml"));
 }
 
 QTEST_GUILESS_MAIN(TestTraining)

@@ -169,6 +169,11 @@ QString DemoHome::notes()
     return text;
 }
 
+QByteArray DemoHome::clientSettings(int port)
+{
+    return QStringLiteral("[service]\nurl=http://127.0.0.1:%1/recas\ntimeout=30\n").arg(port).toLatin1();
+}
+
 QList<DemoCase> DemoHome::cases()
 {
     return {
@@ -270,8 +275,7 @@ QString DemoHome::write(const QDateTime &now)
 
     // The service: the simulator's patients and the station's client settings.
     put(QStringLiteral("recas-sim.json"), recasSimData(), true);
-    put(QStringLiteral("RecasClient.ini"),
-        QStringLiteral("[service]\nurl=http://127.0.0.1:%1/recas\ntimeout=30\n").arg(defaultPort()).toLatin1());
+    put(QStringLiteral("RecasClient.ini"), clientSettings(defaultPort()));
 
     // The station's settings; the service password is never kept here.
     StationSettings settings;

@@ -39,6 +39,8 @@ public:
     static QString serviceUser() { return QStringLiteral("FARMADEMO"); }
     static QString servicePassword() { return QStringLiteral("demo-recas"); }
     static int defaultPort() { return 18765; }
+    // RecasClient.ini pointing at the simulator on this machine's port.
+    static QByteArray clientSettings(int port);
 
 private:
     QString put(const QString &relativePath, const QByteArray &bytes, bool ownerOnly = false);
