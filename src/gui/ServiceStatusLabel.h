@@ -6,7 +6,8 @@
 class StationLogic;
 
 // The state of the e-prescription service in the main window's status bar,
-// read again every few seconds from the exchange log.
+// looked at every few seconds and read again from the exchange log when it
+// changed.
 class ServiceStatusLabel : public QLabel
 {
     Q_OBJECT
@@ -19,4 +20,5 @@ public:
 private:
     StationLogic &m_station;
     QTimer m_timer;
+    QString m_stamp;
 };

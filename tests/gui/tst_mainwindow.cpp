@@ -1,6 +1,7 @@
 #include "ModalHelper.h"
 #include "TempHome.h"
 #include "gui/QualdoMini.h"
+#include "gui/ServiceStatusLabel.h"
 #include "gui/StationApp.h"
 #include "shell/StationLogic.h"
 
@@ -55,6 +56,7 @@ private slots:
     void gridShowsStateWithColours();
     void f10HandsBackAndHides();
     void failedExchangeOffersRetry();
+    void statusBarFollowsTheExchangeLog();
 
 private:
     std::unique_ptr<TempHome> m_home;
@@ -191,6 +193,23 @@ void TestMainWindow::failedExchangeOffersRetry()
     });
     ui.ReAlerta(QStringLiteral("Error"), QStringLiteral("x"), QString(), QString());
     QVERIFY(!shownButton);
+}
+
+void TestMainWindow::statusBarFollowsTheExchangeLog()
+{
+    auto *label = m_app->window().findChild<ServiceStatusLabel *>(QStringLiteral("EstadoServicio"));
+    QVERIFY(label && label->isVisible());
+    QCOMPARE(label->text(), QStringLiteral("Receta electrónica: sin configurar"));
+
+    m_app->logic().state().ServiceUser = QStringLiteral("16000123");
+    m_home->write(QStringLiteral("RecasClient.ini"), "[service]\nurl=http://127.0.0.1:1/recas\n");
+    label->update();
+    QCOMPARE(label->text(), QStringLiteral("Receta electrónica: preparada"));
+    // A failure appended to the log shows at the next look.
+    m_home->write(QStringLiteral("Datos/RSeslog.txt"),
+        "\r\n31/03/202610:15:00\r\n<b/>\r\n\r\nError -3 Servicio Web no disponible o sin conexi\xf3n\r\n");
+    label->update();
+    QVERIFY2(label->text().startsWith(QStringLiteral("Receta electrónica: falla desde ")), qPrintable(label->text()));
 }
 
 QTEST_MAIN(TestMainWindow)
