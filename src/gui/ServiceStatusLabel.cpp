@@ -47,8 +47,7 @@ void ServiceStatusLabel::update()
         return;
     m_stamp = now;
 
-    const bool configured
-        = !user.isEmpty() && !RecasClientSettings::load(settingsPath, paths.home()).url.isEmpty();
+    const bool configured = !user.isEmpty() && !RecasClientSettings::load(settingsPath, paths.home()).url.isEmpty();
     const ServiceStatus status = ServiceStatus::read(logPath, configured);
     setText(status.text(today));
     const bool failing = status.state == ServiceStatus::State::Failing;
