@@ -13,17 +13,16 @@ bool isBlank(QChar c)
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
 }
 
-} // namespace
-
-QString basicNumberText(QStringView text)
+// Walks the number at the start of a text the BASIC way: blanks are skipped,
+// one sign before any digit, one decimal point, up to the first other
+// character. Each digit goes to digit(character, afterPoint), which returns
+// false to stop the walk. Returns whether the number is negative.
+template <typename Digit> bool scanNumber(QStringView text, Digit &&digit)
 {
-    QString intPart;
-    QString fracPart;
     bool negative = false;
     bool signSeen = false;
     bool pointSeen = false;
     bool anyDigit = false;
-
     for (const QChar c : text) {
         if (isBlank(c))
             continue;
@@ -38,12 +37,26 @@ QString basicNumberText(QStringView text)
         }
         if (c >= u'0' && c <= u'9') {
             anyDigit = true;
-            (pointSeen ? fracPart : intPart).append(c);
             signSeen = true;
+            if (!digit(c, pointSeen))
+                break;
             continue;
         }
         break;
     }
+    return negative;
+}
+
+} // namespace
+
+QString basicNumberText(QStringView text)
+{
+    QString intPart;
+    QString fracPart;
+    const bool negative = scanNumber(text, [&](QChar c, bool afterPoint) {
+        (afterPoint ? fracPart : intPart).append(c);
+        return true;
+    });
 
     while (intPart.size() > 1 && intPart.front() == u'0')
         intPart.remove(0, 1);
@@ -70,33 +83,15 @@ double basicVal(QStringView text)
         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22 };
     quint64 digits = 0;
     int decimals = 0;
-    bool negative = false;
-    bool signSeen = false;
-    bool pointSeen = false;
-    bool anyDigit = false;
-    for (const QChar c : text) {
-        if (isBlank(c))
-            continue;
-        if ((c == u'-' || c == u'+') && !signSeen && !anyDigit && !pointSeen) {
-            signSeen = true;
-            negative = c == u'-';
-            continue;
-        }
-        if (c == u'.' && !pointSeen) {
-            pointSeen = true;
-            continue;
-        }
-        if (c >= u'0' && c <= u'9') {
-            anyDigit = true;
-            signSeen = true;
-            digits = digits * 10 + quint64(c.unicode() - u'0');
-            decimals += pointSeen;
-            if (digits >= kExact || decimals >= int(std::size(kPowers)))
-                return basicNumberText(text).toDouble();
-            continue;
-        }
-        break;
-    }
+    bool exact = true;
+    const bool negative = scanNumber(text, [&](QChar c, bool afterPoint) {
+        digits = digits * 10 + quint64(c.unicode() - u'0');
+        decimals += afterPoint;
+        exact = digits < kExact && decimals < int(std::size(kPowers));
+        return exact;
+    });
+    if (!exact)
+        return basicNumberText(text).toDouble();
     if (digits == 0)
         return 0;
     const double value = double(digits) / kPowers[decimals];
