@@ -5,6 +5,7 @@
 #include "FastRecordReader.h"
 #include "PlainRecordScanner.h"
 #include "SaleLine.h"
+#include "TicketDay.h"
 
 #include <algorithm>
 #include <bit>
@@ -51,7 +52,7 @@ QByteArray windows1252(const QString &text)
 }
 
 // The units of a line: its text read as a number, the BASIC way. Sales write
-// plain digits, read here directly; anything else goes through basicVal.
+// plain digits, read here directly; anything else as the day's tickets read it.
 qint64 unitsOf(QByteArrayView text)
 {
     if (!text.isEmpty() && text.size() <= 9) {
@@ -67,7 +68,7 @@ qint64 unitsOf(QByteArrayView text)
         if (digits)
             return value;
     }
-    return std::llround(basicVal(TextCodec::fromCp1252(text)));
+    return TicketDay::unitCount(TextCodec::fromCp1252(text));
 }
 
 } // namespace

@@ -4,7 +4,9 @@
 #include "core/RecordForm.h"
 #include "SaleLine.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -23,7 +25,8 @@ QString clientOf(const QString &header)
 
 qint64 TicketDay::unitCount(const QString &units)
 {
-    return std::llround(basicVal(units));
+    constexpr double kMax = std::numeric_limits<int>::max();
+    return std::llround(std::clamp(basicVal(units), -kMax, kMax));
 }
 
 TicketDay TicketDay::parse(const QByteArray &bytes)

@@ -51,7 +51,9 @@ public:
     const QList<Money> &byHour() const { return m_byHour; }
     const QList<int> &malformedRecords() const { return m_malformed; }
 
-    // The number of the units text, as the sale wrote it.
+    // The number of the units text, as the sale wrote it, rounded; a number
+    // beyond the range of int reads as the nearest end of it, so that sums of
+    // many lines cannot overflow.
     static qint64 unitCount(const QString &units);
 
 private:

@@ -122,6 +122,7 @@ private slots:
     void proposalMatchesTheRecordForm_data();
     void proposalMatchesTheRecordForm();
     void proposalMatchesTheRecordFormOnRandomFiles();
+    void hugeUnitsStopAtTheLimit();
 };
 
 void TestTickets::loading_data()
@@ -566,6 +567,10 @@ void TestTickets::proposalMatchesTheRecordForm_data()
     QTest::newRow("windows-1252 letters") << plain + plainLine("700100", "CAF\xc9 \x80 \xf1", "2") + plain;
     QTest::newRow("unclosed quote at the end") << plain + "\"700110\",\"ABIERTO";
     QTest::newRow("no line end at the end") << plain + plainLine("700120", "FINAL", "3").chopped(2);
+    QTest::newRow("units beyond any count, twice") << plain
+            + plainLine("700140", "ENORME", "2555555555555555555555555555555555552.90")
+            + plainLine("700140", "ENORME", "-2555555555555555555555555555555555552.90")
+            + plainLine("700140", "ENORME", "-2555555555555555555555555555555555552.90") + plain;
     QTest::newRow("malformed records near the end")
         << plain + "\"a\"\"b\",\r\n" + plainLine("700130", "CASI AL FINAL", "1") + "x,\"y\"z\r\n";
 }
@@ -599,6 +604,21 @@ void TestTickets::proposalMatchesTheRecordFormOnRandomFiles()
         }
         QVERIFY2(proposalOfFile(bytes) == proposalByRecordForm(bytes), bytes.toPercentEncoding().constData());
     }
+}
+
+// A units field far beyond any count (a damaged file) reads as the largest
+// int, so that the sum of its lines neither wraps nor overflows.
+void TestTickets::hugeUnitsStopAtTheLimit()
+{
+    const QByteArray huge = "2555555555555555555555555555555555552.90";
+    const QByteArray bytes
+        = TicketFiles::header(kDay1, QStringLiteral("09:00:00"), QStringLiteral("1.00"), QStringLiteral("1.00"))
+        + plainFiller() + plainLine("700140", "ENORME", huge)
+        + plainLine("700140", "ENORME", huge) + plainLine("700150", "NEGATIVO", "-" + huge);
+    const QStringList rows = proposalOfFile(bytes);
+    QVERIFY2(rows.contains(QStringLiteral("700140|ENORME|4294967294")), qPrintable(rows.join(u'\n')));
+    QVERIFY2(rows.contains(QStringLiteral("700150|NEGATIVO|-2147483647")), qPrintable(rows.join(u'\n')));
+    QCOMPARE(rows, proposalByRecordForm(bytes));
 }
 
 QTEST_GUILESS_MAIN(TestTickets)
