@@ -107,6 +107,9 @@ int main(int argc, char *argv[])
     if (const std::optional<int> exitCode = commandLine.handle(CommandLine::arguments(argc, argv)))
         return *exitCode;
 
+    // The catalogue's embedded browser (Qt WebEngine, where built in) asks
+    // for shared OpenGL contexts before the application exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QualdoMini"));
     QApplication::setApplicationVersion(CommandLine::version());

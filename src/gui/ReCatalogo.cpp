@@ -3,6 +3,7 @@
 #include "catalogue/CatalogueBrowser.h"
 #include "CirGT.h"
 #include "CirLAB.h"
+#include "ExtranetView.h"
 #include "GridModel.h"
 #include "shell/Ui.h"
 
@@ -90,6 +91,9 @@ void ReCatalogo::build()
     for (const auto &[caption, action] : buttons) {
         QAction *button = m_toolbar->addAction(caption);
         button->setObjectName(caption);
+        // Every button but "Consul" puts the grid back in place of the page.
+        if (caption != u"Consul")
+            connect(button, &QAction::triggered, this, &ReCatalogo::hideExtranetPage);
         if (!action)
             continue;
         connect(button, &QAction::triggered, this, action);
@@ -282,6 +286,7 @@ void ReCatalogo::search(const std::function<void()> &action)
         return;
     m_searching = true;
     m_stop = false;
+    hideExtranetPage();
     noteFocus();
     // While it runs, only Escape counts: nothing else may start a second search.
     const QList<QWidget *> inputs = { m_toolbar, m_tabs, m_text1, m_text2, m_grid, m_menu };
@@ -317,6 +322,7 @@ void ReCatalogo::keyPressEvent(QKeyEvent *event)
     if (event->key() == Qt::Key_Escape) {
         if (m_searching)
             m_stop = true;
+        hideExtranetPage();
         // The way back to the sale is "Venta": Escape never drops the grid.
         event->accept();
         return;
@@ -410,6 +416,40 @@ QString ReCatalogo::CirLAB(const QString &label2)
 
 void ReCatalogo::showExtranetPage(const QString &url)
 {
-    // Without an embedded browser the page opens in the system's.
-    m_ui.openUrl(url);
+    if (!m_wb) {
+        m_wb = ExtranetView::create(this);
+        // Without an embedded browser the page opens in the system's.
+        if (!m_wb) {
+            m_ui.openUrl(url);
+            return;
+        }
+        m_wb->setObjectName(QStringLiteral("WB"));
+        // The page takes the grid's place, as wide as the grid.
+        if (auto *box = qobject_cast<QBoxLayout *>(layout()))
+            box->insertWidget(box->indexOf(m_grid) + 1, m_wb, 1);
+        // Queued: the "Acepatdo" notice waits until the page has finished
+        // telling its change of address.
+        connect(
+            m_wb, &ExtranetView::addressChanged, this, [this](const QUrl &address) { m_browser.WBNavigated(address); },
+            Qt::QueuedConnection);
+        connect(m_wb, &ExtranetView::escapePressed, this, &ReCatalogo::hideExtranetPage);
+    }
+    m_grid->hide();
+    m_wb->show();
+    m_wb->open(QUrl(url));
+    m_wb->setFocus();
+}
+
+bool ReCatalogo::extranetPageShown() const
+{
+    return m_wb && m_wb->isVisible();
+}
+
+void ReCatalogo::hideExtranetPage()
+{
+    if (!extranetPageShown())
+        return;
+    m_wb->hide();
+    m_grid->show();
+    m_grid->setFocus();
 }

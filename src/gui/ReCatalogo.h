@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 
 class CatalogueBrowser;
+class ExtranetView;
 class GridModel;
 class QFrame;
 class QLabel;
@@ -47,6 +48,10 @@ public:
     // Brings the widgets up to date with the browser.
     void refresh();
 
+    // The distributor's page is on screen in place of the grid.
+    bool extranetPageShown() const;
+    void hideExtranetPage();
+
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -77,6 +82,7 @@ private:
     QProgressBar *m_progress = nullptr;
     QFrame *m_frame4 = nullptr;
     QFrame *m_hiddenFrame = nullptr;
+    ExtranetView *m_wb = nullptr;
     QElapsedTimer m_sinceEvents;
     bool m_displayed = false;
     bool m_loaded = false;
