@@ -28,6 +28,8 @@ private slots:
     void savingOnAFullDiskKeepsTheOldFile();
     void killedWhileSaving_data();
     void killedWhileSaving();
+    void killedWhileClearingAnOldPassword_data();
+    void killedWhileClearingAnOldPassword();
     void environmentPasswordWins();
     void passwordIsAskedOnceWhenNothingGivesIt_data();
     void passwordIsAskedOnceWhenNothingGivesIt();
@@ -212,6 +214,36 @@ void TestConfiguration::killedWhileSaving()
     QCOMPARE(restarted.state().PharmacyCode, code);
     QCOMPARE(restarted.logic.saveConfiguration(changed), QString());
     QCOMPARE(restarted.home.read(QStringLiteral("Datos/ReConfigL")), StationConfig::format(changed));
+}
+
+void TestConfiguration::killedWhileClearingAnOldPassword_data()
+{
+    QTest::addColumn<QString>("point");
+    QTest::newRow("temporary file begun") << QStringLiteral("config.begun");
+    QTest::newRow("temporary file whole") << QStringLiteral("config.written");
+}
+
+// A start killed while it rewrites an older file without its password: the
+// old file stays whole, and the next start moves the password as the first
+// would have.
+void TestConfiguration::killedWhileClearingAnOldPassword()
+{
+    QFETCH(QString, point);
+    StationFixture f(true);
+    const QByteArray older = "\"F0201\"\r\n\"usuario\"\r\n\"antigua\"\r\n\"\"\r\n\"\"\r\n0\r\n0\r\n";
+    f.home.write(QStringLiteral("datos/ReConfigL"), older);
+    QVERIFY(killedAt(point, [&f] { f.logic.create(QString()); }));
+    QCOMPARE(f.home.read(QStringLiteral("datos/ReConfigL")), older);
+    QCOMPARE(QDir(f.home.path() + QStringLiteral("/datos")).entryList(QDir::Files | QDir::Hidden),
+        QStringList { QStringLiteral("ReConfigL") });
+
+    StationFixture restarted(true, f.home.path());
+    restarted.logic.create(QString());
+    QCOMPARE(restarted.state().ServicePassword, QStringLiteral("antigua"));
+    QCOMPARE(restarted.secrets.load(StationLogic::secretKeyServicePassword()).value_or(QString()),
+        QStringLiteral("antigua"));
+    QCOMPARE(restarted.home.read(QStringLiteral("datos/ReConfigL")),
+        QByteArray("\"F0201\"\r\n\"usuario\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n1\r\n0\r\n"));
 }
 
 void TestConfiguration::olderWidePermissionsAreClosed()
