@@ -74,8 +74,10 @@ void ResultProcessing::Option8()
         m_confirmed(s.BillingDocument);
     // Handed over and logged: the note that would do both at the next start
     // goes now, before the sale can take the packs from the file.
-    if (handedOver)
+    if (handedOver) {
+        FaultPoint::reach("confirm.logged");
         ConfirmationNote::remove(m_station.paths());
+    }
     moveOn(refused);
 }
 

@@ -582,6 +582,9 @@ void TestDispensingPackCodes::killedConfirmationLogsItsPacksOnce_data()
     QTest::newRow("after the answer, one pack refused") << QStringLiteral("confirm.answer") << true;
     QTest::newRow("after the hand-over") << QStringLiteral("confirm.handover") << false;
     QTest::newRow("after the hand-over, one pack refused") << QStringLiteral("confirm.handover") << true;
+    // Logged already: the start writes nothing again.
+    QTest::newRow("after the log") << QStringLiteral("confirm.logged") << false;
+    QTest::newRow("after the log, one pack refused") << QStringLiteral("confirm.logged") << true;
 }
 
 // A confirmation the service accepted and the station did not finish: after
@@ -609,7 +612,9 @@ void TestDispensingPackCodes::killedConfirmationLogsItsPacksOnce()
     DispensingFixture f;
     confirm(f);
     QVERIFY(killedAt(point, [&f] { f.logic.keyDown(Qt::Key_F3, QString()); }));
-    QCOMPARE(traceLog(f).count("\"FAC-9\""), 0);
+    const bool logged = point == u"confirm.logged";
+    QCOMPARE(traceLog(f).count("\"FAC-9\""), logged ? expected.count("\"FAC-9\"") : 0);
+    QCOMPARE(QFile::exists(f.recas.confirmationNotePath()), true);
 
     const DispensingFixture restarted(f.home.path());
     QCOMPARE(traceLog(f).split('\n'), expected.split('\n'));
