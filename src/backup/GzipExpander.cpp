@@ -18,7 +18,7 @@ QString GzipExpander::expand(const QString &source, const QString &destination)
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return QStringLiteral("No se puede leer ") + source;
-    SafeFile::Replacement out(destination);
+    SafeFile::Replacement out(destination, false, "expand");
     if (!out.error().isEmpty())
         return out.error();
 

@@ -188,8 +188,10 @@ Catalogue::Outcome Catalogue::buildCatalogue()
 
     CatalogueList parapharmacy;
     CatalogueList medicines;
+    const CatalogueBuilder builder(m_types);
+    QList<qint64> shortLines;
     const qint64 records
-        = CatalogueBuilder(m_types).buildLists(std::move(priceFile), std::move(ownProducts), parapharmacy, medicines);
+        = builder.buildLists(std::move(priceFile), std::move(ownProducts), parapharmacy, medicines, &shortLines);
     // The file is written from the lists a block at a time.
     constexpr qsizetype kRecordsPerPiece = 8192;
     QByteArray piece;
@@ -220,6 +222,7 @@ Catalogue::Outcome Catalogue::buildCatalogue()
     if (m_files.catalogueIsOpen())
         m_files.openCatalogue();
     outcome.records = records;
+    outcome.warning = builder.shortLinesText(shortLines);
     return outcome;
 }
 

@@ -79,6 +79,8 @@ public:
     {
         QString error; // empty on success, else a Spanish message
         qint64 records = 0;
+        // Done, but with records read in part (which ones, in Spanish).
+        QString warning;
     };
     // Builds catalogo.txt from the distributor's price file and BAmini.txt
     // (reading catalogo-tipos.txt first) and puts the new records in LCAT.

@@ -157,11 +157,43 @@ void CatalogueBuilder::appendPrice(QByteArray &to, QByteArrayView value) const
     }
 }
 
-void CatalogueBuilder::collect(const QByteArray &priceFile, const QByteArray &ownProducts, Lists &lists) const
+int CatalogueBuilder::lineLength() const
+{
+    int length = 0;
+    for (int field = 0; field < CatalogueTypes::kFields; ++field) {
+        const CatalogueTypes::Column c = m_types.FieldLayout(field);
+        if (c.start >= 1 && c.length > 0)
+            length = qMax(length, c.start - 1 + c.length);
+    }
+    return length;
+}
+
+QString CatalogueBuilder::shortLinesText(const QList<qint64> &shortLines, int maxLines) const
+{
+    QStringList lines;
+    for (qsizetype i = 0; i < shortLines.size() && i < maxLines; ++i) {
+        lines.append(QStringLiteral("%1: la línea %2 es más corta que los campos de catalogo-tipos.txt (%3 "
+                                    "caracteres); lo que le falta queda en blanco")
+                         .arg(m_types.fileName().trimmed())
+                         .arg(shortLines.at(i))
+                         .arg(lineLength()));
+    }
+    if (shortLines.size() > maxLines)
+        lines.append(QStringLiteral("y %1 líneas cortas más").arg(shortLines.size() - maxLines));
+    return lines.join(u'\n');
+}
+
+void CatalogueBuilder::collect(
+    const QByteArray &priceFile, const QByteArray &ownProducts, Lists &lists, QList<qint64> *shortLines) const
 {
     QByteArray entry;
     entry.reserve(kDistributorEntryLength + 16);
+    const qsizetype needed = lineLength();
+    qint64 lineNumber = 0;
     forEachLine(priceFile, [&](QByteArrayView line) {
+        ++lineNumber;
+        if (shortLines && line.size() < needed)
+            shortLines->append(lineNumber);
         entry.resize(0);
         appendDistributorEntry(entry, line);
         lists[size_t(listOfCode(entry.at(0)))].add(entry);
@@ -183,15 +215,18 @@ CatalogueBuilder::Result CatalogueBuilder::build(const QByteArray &priceFile, co
     CatalogueList *parapharmacy, CatalogueList *medicines) const
 {
     Lists lists;
-    collect(priceFile, ownProducts, lists);
-    return write(lists, parapharmacy, medicines, true);
+    QList<qint64> shortLines;
+    collect(priceFile, ownProducts, lists, &shortLines);
+    Result result = write(lists, parapharmacy, medicines, true);
+    result.shortLines = std::move(shortLines);
+    return result;
 }
 
-qint64 CatalogueBuilder::buildLists(
-    QByteArray &&priceFile, QByteArray &&ownProducts, CatalogueList &parapharmacy, CatalogueList &medicines) const
+qint64 CatalogueBuilder::buildLists(QByteArray &&priceFile, QByteArray &&ownProducts, CatalogueList &parapharmacy,
+    CatalogueList &medicines, QList<qint64> *shortLines) const
 {
     Lists lists;
-    collect(priceFile, ownProducts, lists);
+    collect(priceFile, ownProducts, lists, shortLines);
     priceFile = QByteArray();
     ownProducts = QByteArray();
     return write(lists, &parapharmacy, &medicines, false).records;

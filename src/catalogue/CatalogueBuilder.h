@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 
 #include <array>
 
@@ -37,6 +38,9 @@ public:
     {
         QByteArray bytes; // the whole of catalogo.txt
         qint64 records = 0;
+        // The price file's lines (numbered from 1) that end before the
+        // layout's last field: what they lack is read as blanks.
+        QList<qint64> shortLines;
     };
 
     // The catalogue's bytes; the lists, when given, are emptied and receive
@@ -47,12 +51,20 @@ public:
     // as they are read; gives the number of records. The catalogue's bytes
     // are the parapharmacy lines and then the medicines lines, each line
     // followed by CR LF.
-    qint64 buildLists(
-        QByteArray &&priceFile, QByteArray &&ownProducts, CatalogueList &parapharmacy, CatalogueList &medicines) const;
+    qint64 buildLists(QByteArray &&priceFile, QByteArray &&ownProducts, CatalogueList &parapharmacy,
+        CatalogueList &medicines, QList<qint64> *shortLines = nullptr) const;
+
+    // The length a line of the price file needs to hold every field of the
+    // layout.
+    int lineLength() const;
+    // Tells the short lines in Spanish, one per line (at most maxLines, then
+    // how many more); empty when there are none.
+    QString shortLinesText(const QList<qint64> &shortLines, int maxLines = 20) const;
 
 private:
     using Lists = std::array<TextOrder::SortedTexts, 10>;
-    void collect(const QByteArray &priceFile, const QByteArray &ownProducts, Lists &lists) const;
+    void collect(
+        const QByteArray &priceFile, const QByteArray &ownProducts, Lists &lists, QList<qint64> *shortLines) const;
     Result write(Lists &lists, CatalogueList *parapharmacy, CatalogueList *medicines, bool keepBytes) const;
 
     enum class PriceFormat { Comma, Implied, AsIs };

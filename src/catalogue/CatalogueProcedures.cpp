@@ -69,6 +69,8 @@ void CatalogueProcedures::Sumar()
         ui.messageBox(outcome.error, kTitle);
         return;
     }
+    if (!outcome.warning.isEmpty())
+        ui.messageBox(outcome.warning, kTitle);
     ui.messageBox(QStringLiteral("TIEMPO ") + QString::number(double(elapsed.elapsed()) / 1000.0, 'f', 2), kTitle);
 }
 

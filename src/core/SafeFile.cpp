@@ -1,5 +1,7 @@
 #include "SafeFile.h"
 
+#include "FaultPoint.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -53,8 +55,9 @@ QString reason(int errorNumber, const QString &systemText)
 
 namespace SafeFile {
 
-Replacement::Replacement(const QString &path, bool ownerOnly)
+Replacement::Replacement(const QString &path, bool ownerOnly, const char *faultPoints)
     : m_path(path)
+    , m_faultPoints(faultPoints)
     , m_file(path)
 {
     if (!m_file.open(QIODevice::WriteOnly)) {
@@ -64,6 +67,12 @@ Replacement::Replacement(const QString &path, bool ownerOnly)
     m_open = true;
     if (ownerOnly)
         m_file.setPermissions(kOwnerFile);
+}
+
+void Replacement::reach(const char *step)
+{
+    if (!m_faultPoints.isEmpty())
+        FaultPoint::reach(QByteArray(m_faultPoints + step).constData());
 }
 
 void Replacement::fail(const QString &what, int errorNumber)
@@ -84,6 +93,10 @@ bool Replacement::write(const char *data, qint64 size)
     if (m_file.write(data, size) != size) {
         fail(QStringLiteral("escribir"), errno);
         return false;
+    }
+    if (!m_begun) {
+        m_begun = true;
+        reach(".begun");
     }
     return true;
 }
@@ -106,11 +119,13 @@ QString Replacement::commit()
         cancel();
         return m_error;
     }
+    reach(".written");
     m_open = false;
     if (!m_file.commit()) {
         fail(QStringLiteral("guardar"), errno);
         return m_error;
     }
+    reach(".renamed");
     syncFolder(QFileInfo(m_path).absolutePath());
     return {};
 }
@@ -124,9 +139,9 @@ void Replacement::cancel()
     m_file.commit(); // after cancelWriting this only removes the temporary file
 }
 
-QString writeWhole(const QString &path, const QByteArray &bytes, bool ownerOnly)
+QString writeWhole(const QString &path, const QByteArray &bytes, bool ownerOnly, const char *faultPoints)
 {
-    Replacement file(path, ownerOnly);
+    Replacement file(path, ownerOnly, faultPoints);
     file.write(bytes);
     return file.commit();
 }

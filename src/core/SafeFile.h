@@ -17,7 +17,9 @@ namespace SafeFile {
 // Replaces the whole file through a temporary file that is renamed into place:
 // readers see the old contents or the new ones. Returns an empty string on
 // success, else a Spanish description of the failure.
-QString writeWhole(const QString &path, const QByteArray &bytes, bool ownerOnly = false);
+// faultPoints names the write path for FaultPoint (see Replacement).
+QString writeWhole(
+    const QString &path, const QByteArray &bytes, bool ownerOnly = false, const char *faultPoints = nullptr);
 // The same for a file written in pieces: next gives each piece in turn and
 // an empty one at the end, so the whole never has to be in memory at once.
 QString writeWhole(const QString &path, const std::function<QByteArrayView()> &next, bool ownerOnly = false);
@@ -52,7 +54,12 @@ bool remove(const QString &path);
 class Replacement
 {
 public:
-    explicit Replacement(const QString &path, bool ownerOnly = false);
+    // With faultPoints, the replacement passes three fault points named after
+    // it: "<faultPoints>.begun" after the first piece is taken (the temporary
+    // file may hold part of it), "<faultPoints>.written" once the temporary
+    // file is whole and synced but not in place, and "<faultPoints>.renamed"
+    // once it is in place but before the folder is synced.
+    explicit Replacement(const QString &path, bool ownerOnly = false, const char *faultPoints = nullptr);
     Replacement(const Replacement &) = delete;
     Replacement &operator=(const Replacement &) = delete;
 
@@ -69,8 +76,11 @@ public:
 
 private:
     void fail(const QString &what, int errorNumber);
+    void reach(const char *step);
 
     QString m_path;
+    QByteArray m_faultPoints;
+    bool m_begun = false;
     QSaveFile m_file;
     QString m_error;
     bool m_open = false;

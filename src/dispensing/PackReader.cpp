@@ -148,6 +148,51 @@ void PackReader::confirmed(const QString &document)
     m_taken.removeIf([](const TakenPack &t) { return !t.confirmed; });
 }
 
+QList<ConfirmationNote::Pack> PackReader::visitPacks() const
+{
+    QList<ConfirmationNote::Pack> packs;
+    if (m_visit != visitKey(false))
+        return packs;
+    const QString &cip = m_station.state().CurrentCip;
+    const QDate day = Clock::now().date();
+    for (const TakenPack &t : m_taken) {
+        if (t.confirmed)
+            continue;
+        const Gs1ElementString &read = t.pack.read;
+        packs.append({ day, cip, t.pack.code, read.gtin, read.batch, read.serial,
+            read.expiry.isValid() ? Clock::shortDateText(read.expiry) : QString() });
+    }
+    return packs;
+}
+
+void PackReader::recovered(const ConfirmationNote &note, const QHash<QString, int> &handedOver)
+{
+    const QDateTime now = Clock::now();
+    QHash<QString, int> left = handedOver;
+    QList<QDate> days { now.date() };
+    for (const ConfirmationNote::Pack &pack : note.packs) {
+        if (pack.day.isValid() && !days.contains(pack.day))
+            days.append(pack.day);
+    }
+    QList<QByteArray> logged;
+    for (const QDate &day : days)
+        logged += TraceabilityLog::entries(m_station.paths().program(TraceabilityLog::fileName(day)));
+    for (const ConfirmationNote::Pack &pack : note.packs) {
+        if (left.value(pack.nationalCode) < 1)
+            continue;
+        --left[pack.nationalCode];
+        Pack taken;
+        taken.code = pack.nationalCode;
+        taken.read.gtin = pack.gtin;
+        taken.read.batch = pack.batch;
+        taken.read.serial = pack.serial;
+        taken.read.expiry = QDate::fromString(pack.expiry, QStringLiteral("dd/MM/yyyy"));
+        if (TraceabilityLog::holds(logged, pack.cip, taken.code, taken.read, note.document))
+            continue;
+        writeLog(taken, pack.cip, note.document);
+    }
+}
+
 void PackReader::misread(const QString &what)
 {
     m_station.ui().ReAlerta(QStringLiteral("Código de barras erróneo, vuelva a leerlo"), what, QString(), QString());

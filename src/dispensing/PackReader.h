@@ -1,7 +1,9 @@
 #pragma once
 
 #include "Gs1ElementString.h"
+#include "shell/ConfirmationNote.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -36,6 +38,13 @@ public:
     // visit on the confirmed lines are written again with the document; the
     // others were taken back and may be read again.
     void confirmed(const QString &document);
+    // The packs of the visit not yet confirmed, for a confirmation's note.
+    QList<ConfirmationNote::Pack> visitPacks() const;
+    // A confirmation that a crash interrupted was accepted: its packs, up to
+    // the packs handed over of each code, are written with its document, as
+    // confirmed() would have; a pack the log holds with it already is not
+    // written again.
+    void recovered(const ConfirmationNote &note, const QHash<QString, int> &handedOver);
     // Tells the pharmacist that a code read wrong: what is shown under the
     // heading "Código de barras erróneo, vuelva a leerlo".
     void misread(const QString &what);

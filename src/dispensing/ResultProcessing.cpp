@@ -2,6 +2,7 @@
 
 #include "AnswerLayout.h"
 #include "core/BasicNumber.h"
+#include "core/FaultPoint.h"
 #include "core/SafeFile.h"
 #include "PrescriptionViews.h"
 #include "shell/ConfirmationNote.h"
@@ -66,11 +67,17 @@ void ResultProcessing::Option8()
         return;
     if (refused)
         takeBackRefusedPacks();
-    handOver();
+    const bool handedOver = handOver();
     // The service has the dispensation even when the hand-over file could
     // not be written.
     if (m_confirmed && !s.BillingDocument.isEmpty())
         m_confirmed(s.BillingDocument);
+    // Handed over and logged: the note that would do both at the next start
+    // goes now, before the sale can take the packs from the file.
+    if (handedOver) {
+        FaultPoint::reach("confirm.logged");
+        ConfirmationNote::remove(m_station.paths());
+    }
     moveOn(refused);
 }
 
@@ -150,28 +157,27 @@ QByteArray ResultProcessing::handOverRecords(const QString &billingDocument)
     return records;
 }
 
-void ResultProcessing::handOver()
+bool ResultProcessing::handOver()
 {
     StationState &s = state();
     // Without the document of this confirmation no line can be told apart
     // from the next one's, and each would be handed over twice.
     if (s.BillingDocument.isEmpty())
-        return;
+        return false;
     const QByteArray records = handOverRecords(s.BillingDocument);
     if (records.isEmpty())
-        return;
+        return false;
     // One write for the whole confirmation, synced before the station moves
     // on: the service has the dispensation, so the sale must get its packs.
     const QString error = SafeFile::append(m_station.paths().program(HandOverRecord::fileName()), records, true);
-    // Handed over: the note that would hand the packs over at the next start
-    // goes now, before the sale can take them from the file.
     if (error.isEmpty()) {
-        ConfirmationNote::remove(m_station.paths());
-        return;
+        FaultPoint::reach("confirm.handover");
+        return true;
     }
     m_station.ui().ReAlerta(QStringLiteral("Error"),
         QStringLiteral("No se han podido pasar los medicamentos confirmados a ventas"), error,
         QStringLiteral("Documento ") + s.BillingDocument + QStringLiteral(": páselos a ventas a mano"));
+    return false;
 }
 
 void ResultProcessing::moveOn(bool refused)

@@ -38,7 +38,8 @@ private:
     void fillAlerts();
     void annulmentRefused();
     void takeBackRefusedPacks();
-    void handOver();
+    // True when the confirmed packs were written to the hand-over file.
+    bool handOver();
     void moveOn(bool refused);
 
     StationLogic &m_station;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 
 class Gs1ElementString;
@@ -19,6 +21,12 @@ QString fileName(const QDate &day);
 // Appends and syncs one line; the file and folder are the owner's only.
 // Returns an empty string or a Spanish description of the failure.
 QString append(const QString &programPath, const QDateTime &when, const QString &cipOrSale, const QString &nationalCode,
+    const Gs1ElementString &pack, const QString &document);
+
+// The lines of a day's file; none when it cannot be read.
+QList<QByteArray> entries(const QString &programPath);
+// True when one of the lines records the pack with the document.
+bool holds(const QList<QByteArray> &entries, const QString &cipOrSale, const QString &nationalCode,
     const Gs1ElementString &pack, const QString &document);
 
 } // namespace TraceabilityLog

@@ -58,6 +58,7 @@ QString RecasProcedures::writeConfirmationNote(
         record.zeroPaddedPacks = true;
         note.lines.append({ line.prescribedCode, packs, record.format().chopped(2) });
     }
+    note.packs = m_station.procedures().visitPacks();
     const QString path = confirmationNotePath();
     SafeFile::makeFolder(QFileInfo(path).path(), true);
     return SafeFile::writeWhole(path, note.format(), true);
@@ -72,8 +73,23 @@ QString RecasProcedures::loggedAnswer(const QString &document) const
         SafeFile::read(datos(m_station, QStringLiteral("RSeslog.txt")), nullptr, kMaxAnswerFile));
     const QString marker = QStringLiteral("<RECAS_IdDocFacturacion>") + ServiceText::escapeValue(document)
         + QStringLiteral("</RECAS_IdDocFacturacion>");
-    const qsizetype sent = log.lastIndexOf(marker);
-    const qsizetype blank = sent < 0 ? -1 : log.indexOf(kCrLf + kCrLf, sent);
+    // The answer may name the document too (a refused line carries it): the
+    // exchange wanted is the last one whose request does.
+    static const QRegularExpression exchangeStart(QStringLiteral("\r\n\\d\\d/\\d\\d/\\d{4}\\d\\d:\\d\\d:\\d\\d\r\n"));
+    qsizetype blank = -1;
+    for (qsizetype from = log.size(); blank < 0 && from >= 0;) {
+        const qsizetype sent = log.lastIndexOf(marker, from);
+        if (sent < 0)
+            return QString();
+        QRegularExpressionMatch start;
+        const qsizetype requestAt = log.lastIndexOf(exchangeStart, sent, &start) < 0 ? 0 : start.capturedEnd();
+        const qsizetype requestEnd = log.indexOf(kCrLf + kCrLf, requestAt);
+        if (requestEnd < 0)
+            return QString();
+        if (sent < requestEnd)
+            blank = requestEnd;
+        from = sent - 1;
+    }
     if (blank < 0)
         return QString();
     static const QRegularExpression nextExchange(
@@ -98,14 +114,22 @@ void RecasProcedures::reconcileConfirmation()
         return;
     }
     const QString &document = note->document;
-
-    // Handed over already: the crash came after the packs reached the sale.
+    // Handed over already: the crash came after the packs reached the sale,
+    // and perhaps before they reached the traceability log.
     const QByteArray handOver = SafeFile::read(m_station.paths().program(HandOverRecord::fileName()));
+    QHash<QString, int> inHandOver;
+    bool handedOverAlready = false;
     for (const QByteArray &line : TextCodec::splitLines(handOver)) {
         if (TextCodec::fromCp1252(line.mid(3, 10)).trimmed() == document.trimmed()) {
-            endConfirmation();
-            return;
+            handedOverAlready = true;
+            const HandOverRecord record = HandOverRecord::parse(line);
+            inHandOver[record.nationalCode.trimmed()] += qMax(record.packs, 0);
         }
+    }
+    if (handedOverAlready) {
+        m_station.procedures().confirmationRecovered(*note, inHandOver);
+        endConfirmation();
+        return;
     }
 
     const QString answer = loggedAnswer(document);
@@ -157,6 +181,9 @@ void RecasProcedures::reconcileConfirmation()
         endConfirmation();
         return;
     }
+    // The log first: a crash after it finds the packs logged and does not
+    // log them again.
+    m_station.procedures().confirmationRecovered(*note, note->handedOverPacks(refused));
     const QString error = SafeFile::append(m_station.paths().program(HandOverRecord::fileName()), records, true);
     if (!error.isEmpty()) {
         // The note stays: the next start tries again.

@@ -1,6 +1,7 @@
 #include "ConfirmationNote.h"
 
 #include "core/BasicNumber.h"
+#include "core/RecordForm.h"
 #include "core/SafeFile.h"
 #include "core/StationPaths.h"
 #include "core/TextCodec.h"
@@ -11,6 +12,9 @@ namespace {
 const QByteArray kHeaderWithRecords = "QUALDOMINI-CONFIRMA 2";
 const QByteArray kHeaderTextOnly = "QUALDOMINI-CONFIRMA 1";
 constexpr qsizetype kPacksAt = HandOverRecord::kLength - 2;
+// A line of a pack read from its 2D code: the mark, then its fields in the
+// quoted comma-separated form.
+const QByteArray kPackMark = "ENVASE,";
 
 QString lineText(int packs, const QByteArray &record)
 {
@@ -32,6 +36,12 @@ QByteArray ConfirmationNote::format() const
     for (const Line &line : lines)
         bytes += line.record.left(HandOverRecord::kLength) + QByteArray::number(line.packs) + ' '
             + TextCodec::toCp1252(line.prescribedCode) + "\r\n";
+    for (const Pack &pack : packs) {
+        bytes += kPackMark
+            + RecordForm::formatRecord({ RecordField::text(pack.day.toString(QStringLiteral("yyyyMMdd"))),
+                RecordField::text(pack.cip), RecordField::text(pack.nationalCode), RecordField::text(pack.gtin),
+                RecordField::text(pack.batch), RecordField::text(pack.serial), RecordField::text(pack.expiry) });
+    }
     return bytes;
 }
 
@@ -53,6 +63,14 @@ std::optional<ConfirmationNote> ConfirmationNote::parse(const QByteArray &bytes)
         return std::nullopt;
     for (qsizetype i = 2; i < noteLines.size(); ++i) {
         const QByteArray &text = noteLines.at(i);
+        if (text.startsWith(kPackMark)) {
+            const QStringList fields = RecordForm::parseFields(text.mid(kPackMark.size()));
+            if (fields.size() != 7)
+                return std::nullopt;
+            note.packs.append({ QDate::fromString(fields.at(0), QStringLiteral("yyyyMMdd")), fields.at(1), fields.at(2),
+                fields.at(3), fields.at(4), fields.at(5), fields.at(6) });
+            continue;
+        }
         const QByteArray rest = text.mid(HandOverRecord::kLength);
         const qsizetype blank = rest.indexOf(' ');
         bool ok = false;
@@ -70,8 +88,7 @@ std::optional<ConfirmationNote> ConfirmationNote::parse(const QByteArray &bytes)
     return note;
 }
 
-QByteArray ConfirmationNote::handOverRecords(
-    const QList<std::pair<QString, int>> &refused, QStringList *handedOver) const
+QList<int> ConfirmationNote::packsLeft(const QList<std::pair<QString, int>> &refused) const
 {
     QList<int> packs;
     for (const Line &line : lines)
@@ -86,6 +103,24 @@ QByteArray ConfirmationNote::handOverRecords(
             toTake -= taken;
         }
     }
+    return packs;
+}
+
+QHash<QString, int> ConfirmationNote::handedOverPacks(const QList<std::pair<QString, int>> &refused) const
+{
+    const QList<int> packs = packsLeft(refused);
+    QHash<QString, int> perCode;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (packs.at(i) > 0)
+            perCode[HandOverRecord::parse(lines.at(i).record).nationalCode.trimmed()] += packs.at(i);
+    }
+    return perCode;
+}
+
+QByteArray ConfirmationNote::handOverRecords(
+    const QList<std::pair<QString, int>> &refused, QStringList *handedOver) const
+{
+    const QList<int> packs = packsLeft(refused);
     QByteArray records;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (packs.at(i) < 1)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -27,8 +29,22 @@ struct ConfirmationNote
         QByteArray record;
     };
 
+    // A pack of the visit read from its 2D code, as the traceability log
+    // writes it once the confirmation has its document.
+    struct Pack
+    {
+        QDate day; // of the confirmation: the log file the pack went to
+        QString cip;
+        QString nationalCode;
+        QString gtin;
+        QString batch;
+        QString serial;
+        QString expiry; // dd/mm/aaaa, or empty
+    };
+
     QString document;
     QList<Line> lines;
+    QList<Pack> packs;
     // What the pharmacist reads for each line: "2 env. 654321 OMEPRAZOL". A
     // note of an older version holds only these.
     QStringList packsText;
@@ -46,6 +62,11 @@ struct ConfirmationNote
     // the lines of its code in order, and a line left without packs is not
     // handed over. The records end in CR LF.
     QByteArray handOverRecords(const QList<std::pair<QString, int>> &refused, QStringList *handedOver) const;
+    // The packs handed over per national code, after the same refusals.
+    QHash<QString, int> handedOverPacks(const QList<std::pair<QString, int>> &refused) const;
+
+    // The packs of each line that stay after the refusals.
+    QList<int> packsLeft(const QList<std::pair<QString, int>> &refused) const;
 
     // Removes the note of the station and makes the removal durable.
     static void remove(const StationPaths &paths);

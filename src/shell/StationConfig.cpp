@@ -55,7 +55,7 @@ std::optional<StationSettings> load(const QString &path)
 
 QString save(const QString &path, const StationSettings &settings)
 {
-    return SafeFile::writeWhole(path, format(settings), true);
+    return SafeFile::writeWhole(path, format(settings), true, "config");
 }
 
 } // namespace StationConfig

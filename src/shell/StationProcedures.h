@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ConfirmationNote.h"
+
 #include <QString>
 
 // The numbered procedures and windows of the main window that the other
@@ -27,6 +29,18 @@ public:
     virtual void Option16() {}
     // The regime of the patient on the pending view, as its answer gave it.
     virtual QString PatientRegime() const { return {}; }
+    // The packs of the visit read from their 2D code and not yet confirmed,
+    // for the note of a confirmation about to be sent.
+    virtual QList<ConfirmationNote::Pack> visitPacks() const { return {}; }
+    // At start, a confirmation that the service accepted before a crash:
+    // its packs handed over (per national code) go to the traceability log
+    // as the confirmation would have written them, those written already
+    // excepted.
+    virtual void confirmationRecovered(const ConfirmationNote &note, const QHash<QString, int> &handedOver)
+    {
+        Q_UNUSED(note);
+        Q_UNUSED(handedOver);
+    }
 
     // Counter sale.
     // At start: finishes or rolls back what a crash interrupted.

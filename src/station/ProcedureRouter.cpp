@@ -129,6 +129,17 @@ QString ProcedureRouter::PatientRegime() const
     return m_dispensing ? m_dispensing->views().PatientRegime() : QString();
 }
 
+QList<ConfirmationNote::Pack> ProcedureRouter::visitPacks() const
+{
+    return m_dispensing ? m_dispensing->keys().packs().visitPacks() : QList<ConfirmationNote::Pack>();
+}
+
+void ProcedureRouter::confirmationRecovered(const ConfirmationNote &note, const QHash<QString, int> &handedOver)
+{
+    if (m_dispensing)
+        m_dispensing->keys().packs().recovered(note, handedOver);
+}
+
 void ProcedureRouter::keyPress(int key, const QString &text)
 {
     const DispensingProcedures::Call call(m_dispensing.get());

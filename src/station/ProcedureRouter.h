@@ -39,6 +39,8 @@ public:
     void Option15() override;
     void Option16() override;
     QString PatientRegime() const override;
+    QList<ConfirmationNote::Pack> visitPacks() const override;
+    void confirmationRecovered(const ConfirmationNote &note, const QHash<QString, int> &handedOver) override;
     void keyPress(int key, const QString &text) override;
     void Grid1RowColChange() override;
     void Grid1SelChange() override;

@@ -57,6 +57,8 @@ int buildCatalogue(Catalogue &catalogue)
     const Catalogue::Outcome outcome = catalogue.buildCatalogue();
     if (!outcome.error.isEmpty())
         return fail(outcome.error);
+    if (!outcome.warning.isEmpty())
+        err() << outcome.warning << Qt::endl;
     out() << QDir::toNativeSeparators(catalogue.cataloguePath()) << ": " << outcome.records << " registros" << Qt::endl;
     out() << "TIEMPO " << QString::number(double(elapsed.elapsed()) / 1000.0, 'f', 2) << Qt::endl;
     return Ok;

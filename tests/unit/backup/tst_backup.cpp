@@ -1,9 +1,11 @@
-#include "SmallDisk.h"
-#include "StationFixture.h"
-#include "core/SafeFile.h"
 #include "backup/BackupExpansion.h"
 #include "backup/GzipExpander.h"
+#include "core/SafeFile.h"
+#include "KilledAt.h"
+#include "SmallDisk.h"
+#include "StationFixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
@@ -70,6 +72,8 @@ private slots:
     void expanderTakesEveryMember();
     void expanderStopsAtItsCap();
     void expanderOnAFullDiskKeepsTheOldCopy();
+    void killedWhileExpanding_data();
+    void killedWhileExpanding();
 };
 
 void TestBackup::serverScript_data()
@@ -343,6 +347,77 @@ void TestBackup::expanderOnAFullDiskKeepsTheOldCopy()
     disk.release();
     QVERIFY(expander.ExpandFileA(source, destination) != 0);
     QCOMPARE(SafeFile::read(destination), big);
+}
+
+void TestBackup::killedWhileExpanding_data()
+{
+    QTest::addColumn<QString>("point");
+    QTest::addColumn<bool>("nameFiles");
+    QTest::addColumn<bool>("replaced");
+    // Without the name files, the kill comes in basea, the first required one.
+    for (const bool nameFiles : { true, false }) {
+        const char *const which = nameFiles ? "nom-bd" : "basea";
+        QTest::addRow("%s begun", which) << QStringLiteral("expand.begun") << nameFiles << false;
+        QTest::addRow("%s whole, not in place", which) << QStringLiteral("expand.written") << nameFiles << false;
+        QTest::addRow("%s in place, folder not synced", which) << QStringLiteral("expand.renamed") << nameFiles << true;
+    }
+}
+
+// A station killed at each step of expanding a backup: each expanded file
+// is the older copy or the new one, whole; nothing else is left in csegur;
+// and the next start expands the new copy.
+void TestBackup::killedWhileExpanding()
+{
+    QFETCH(QString, point);
+    QFETCH(bool, nameFiles);
+    QFETCH(bool, replaced);
+    StationFixture f;
+    f.logic.create(QString());
+    f.home.write(QStringLiteral("drives/c/i.bat"), "start qv\r\n");
+    writeCopy(f.home, QStringLiteral("$$Copias2"), QDate(2026, 3, 2),
+        nameFiles ? QList<int> { 0, 1, 2, 3 } : QList<int> { 2, 3 });
+    // Large enough to be written in several pieces.
+    QByteArray products;
+    for (int i = 0; i < 60000; ++i)
+        products += "producto " + QByteArray::number(i).rightJustified(6, '0') + "\r\n";
+    const QString first = nameFiles ? QStringLiteral("nom-bd") : QStringLiteral("basea");
+    const QString firstBackup
+        = nameFiles ? QStringLiteral("NOM-BD~VELMARCO~FARM-4~.f_C") : QStringLiteral("BASEA~VELMARCO~FARM-5~.f_C");
+    const QString backup
+        = f.home.write(QStringLiteral("drives/c/$$Copias2/") + firstBackup, GzipExpander::compress(products));
+    QFile(backup).setFileTime(QDateTime(QDate(2026, 3, 2), QTime(20, 0)), QFileDevice::FileModificationTime);
+    const QStringList names { QStringLiteral("basea"), QStringLiteral("basey"), QStringLiteral("inn-bd"),
+        QStringLiteral("nom-bd") };
+    for (const QString &name : names)
+        f.home.write(QStringLiteral("csegur/") + name, "older " + name.toLatin1());
+
+    f.state().StationMode = 9;
+    QVERIFY(killedAt(point, [&f] {
+        GzipExpander expander;
+        BackupExpansion expansion(f.logic, expander);
+        RecordingView view;
+        expansion.run(view);
+    }));
+
+    const QDir csegur(f.home.path() + QStringLiteral("/csegur"));
+    QCOMPARE(csegur.entryList(QDir::Files | QDir::Hidden), names);
+    for (const QString &name : names) {
+        const QByteArray expected = name == first && replaced ? products : "older " + name.toLatin1();
+        QCOMPARE(f.home.read(QStringLiteral("csegur/") + name), expected);
+    }
+
+    StationFixture restarted(false, f.home.path());
+    restarted.logic.create(QString());
+    restarted.state().StationMode = 9;
+    GzipExpander expander;
+    BackupExpansion expansion(restarted.logic, expander);
+    RecordingView view;
+    expansion.run(view);
+    QCOMPARE(restarted.state().StationMode, 3);
+    QCOMPARE(csegur.entryList(QDir::Files | QDir::Hidden), names);
+    QCOMPARE(f.home.read(QStringLiteral("csegur/") + first), products);
+    QCOMPARE(
+        f.home.read(QStringLiteral("csegur/basey")), QByteArray("contents of BASEY~VELMARCO~FARM-5~.f_C 2026-03-02"));
 }
 
 QTEST_GUILESS_MAIN(TestBackup)

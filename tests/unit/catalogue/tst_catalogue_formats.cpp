@@ -64,6 +64,8 @@ private slots:
     void distributorEntry();
     void buildWritesTheExpectedCatalogue();
     void buildWithoutPharmacyDataOrPriceLines();
+    void shortPriceLinesAreTold_data();
+    void shortPriceLinesAreTold();
     void loaderSplitsListsAtSixHundredThousand();
     void loaderDropsPartialRecordAndReportsProgress();
     void findCatalogueEntry_data();
@@ -228,6 +230,46 @@ void TestCatalogueFormats::buildWithoutPharmacyDataOrPriceLines()
     QCOMPARE(alone.records, 7);
     for (const QByteArray &line : TextCodec::splitLines(alone.bytes))
         QCOMPARE(line.mid(6, 37), QByteArray(37, ' '));
+}
+
+void TestCatalogueFormats::shortPriceLinesAreTold_data()
+{
+    QTest::addColumn<QByteArray>("priceFile");
+    QTest::addColumn<QList<qint64>>("shortLines");
+
+    const QByteArray full = "712786" + QByteArray("ASPIRINA").leftJustified(30, ' ') + "0000015000000310CMA    ";
+    QTest::newRow("whole lines") << full + "\r\n" + full + "\r\n" << QList<qint64> {};
+    QTest::newRow("trailing blanks cut from the last field") << full + "\r\n" + full.chopped(1) + "\r\n"
+                                                             << QList<qint64> { 2 };
+    QTest::newRow("code and name only") << full + "\r\n" + full + "\r\n" + full.left(36) << QList<qint64> { 3 };
+    QTest::newRow("blank line between two") << full + "\r\n\r\n" + full + "\r\n" << QList<qint64> { 2 };
+    QTest::newRow("LF and CR line ends count too") << full + "\n1234\r" + full + "\r\n654321\r\n"
+                                                   << QList<qint64> { 2, 4 };
+}
+
+// A price line shorter than the layout is padded with blanks, as before, and
+// its line number is told; every line still makes its record.
+void TestCatalogueFormats::shortPriceLinesAreTold()
+{
+    QFETCH(QByteArray, priceFile);
+    QFETCH(QList<qint64>, shortLines);
+    const CatalogueBuilder builder(fixtureTypes());
+    QCOMPARE(builder.lineLength(), 59);
+    const CatalogueBuilder::Result result = builder.build(priceFile, {});
+    QCOMPARE(result.shortLines, shortLines);
+    QCOMPARE(result.records, qint64(TextCodec::splitLines(priceFile).size()));
+    for (const QByteArray &line : TextCodec::splitLines(result.bytes))
+        QCOMPARE(line.size(), 98);
+
+    const QString text = builder.shortLinesText(shortLines);
+    if (shortLines.isEmpty())
+        QVERIFY(text.isEmpty());
+    for (const qint64 number : shortLines) {
+        QVERIFY2(text.contains(QStringLiteral("tarifa.txt: la línea %1 es más corta que los campos de "
+                                              "catalogo-tipos.txt (59 caracteres)")
+                                   .arg(number)),
+            qPrintable(text));
+    }
 }
 
 void TestCatalogueFormats::loaderSplitsListsAtSixHundredThousand()

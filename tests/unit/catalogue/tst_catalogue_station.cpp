@@ -62,6 +62,7 @@ private slots:
     void leerCatalogoAsksForChargesWhenMissing();
     void leerCatalogoLogsAPartialRecordOnce();
     void sumarBuildsTheCatalogue();
+    void sumarTellsShortPriceLines();
     void sumarReportsAMissingPriceFile();
     void sumarKeepsThePriceFileInsideCatalogo();
     void garWritesBAmini();
@@ -339,6 +340,29 @@ void TestCatalogueStation::sumarBuildsTheCatalogue()
     QCOMPARE(s.catalogue.FindCatalogueEntry(QStringLiteral("654321")), 5);
     QVERIFY(s.catalogue.ReadCatalogueRecord(5));
     QCOMPARE(s.catalogue.record().name().trimmed(), QStringLiteral("SOLO EN TARIFA"));
+}
+
+void TestCatalogueStation::sumarTellsShortPriceLines()
+{
+    CatalogueStation s;
+    copyCatalogueSources(s.home());
+    QByteArray prices = s.home().read(QStringLiteral("catalogo/tarifa.txt"));
+    // Line 3 loses its codes and prices; the line added at the end has only a code.
+    prices.replace("600000PRIMER MEDICAMENTO            0000100000001500BMB    ", "600000PRIMER MEDICAMENTO");
+    prices += "111111\r\n";
+    s.home().write(QStringLiteral("catalogo/tarifa.txt"), prices);
+    s.procedures.Sumar();
+    QCOMPARE(s.ui().messages.size(), 2);
+    QCOMPARE(s.ui().messages.at(0),
+        QStringLiteral("tarifa.txt: la línea 3 es más corta que los campos de catalogo-tipos.txt (59 caracteres); "
+                       "lo que le falta queda en blanco\n"
+                       "tarifa.txt: la línea 8 es más corta que los campos de catalogo-tipos.txt (59 caracteres); "
+                       "lo que le falta queda en blanco"));
+    QVERIFY(s.ui().messages.at(1).startsWith(QStringLiteral("TIEMPO ")));
+    // Every line made its record, the short ones with blanks.
+    QCOMPARE(s.catalogue.LCAT(1).count() + s.catalogue.LCAT(2).count(), 8);
+    QVERIFY(s.catalogue.FindCatalogueEntry(QStringLiteral("111111")) > 0);
+    QVERIFY(s.catalogue.FindCatalogueEntry(QStringLiteral("600000")) > 0);
 }
 
 void TestCatalogueStation::sumarReportsAMissingPriceFile()

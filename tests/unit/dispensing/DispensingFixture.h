@@ -150,6 +150,13 @@ public:
         const Call c(dispensing);
         dispensing->keyPress(key, text);
     }
+    QString PatientRegime() const override { return dispensing->views().PatientRegime(); }
+    QList<ConfirmationNote::Pack> visitPacks() const override { return dispensing->keys().packs().visitPacks(); }
+    void confirmationRecovered(const ConfirmationNote &note, const QHash<QString, int> &handedOver) override
+    {
+        dispensing->keys().packs().recovered(note, handedOver);
+    }
+    void recoverInterruptedWork() override { recas->reconcileConfirmation(); }
     void Grid1RowColChange() override { dispensing->Grid1RowColChange(); }
     void Grid1SelChange() override { dispensing->Grid1SelChange(); }
     void List2Click(int index) override { dispensing->List2Click(index); }
@@ -282,8 +289,10 @@ struct DispensingFixture
     RecasProcedures recas;
     DispensingProcedures dispensing;
 
-    DispensingFixture()
-        : secrets(false)
+    // A new home, or the home a killed station left (a restart).
+    explicit DispensingFixture(const QString &existingHome = QString())
+        : home(existingHome.isEmpty() ? TempHome() : TempHome(existingHome))
+        , secrets(false)
         , logic(home.paths(), ui, procedures, secrets, printers)
         , recas(logic, [this] { return std::make_unique<ScriptedComponent>(service); })
         , dispensing(logic, [this](const QString &code) { return products.value(code); })

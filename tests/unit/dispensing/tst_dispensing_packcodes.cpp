@@ -1,5 +1,6 @@
 #include "dispensing/Gs1ElementString.h"
 #include "DispensingFixture.h"
+#include "KilledAt.h"
 
 #include <QFile>
 #include <QTest>
@@ -91,6 +92,8 @@ private slots:
     void linearEntriesStillWork();
     void logGetsTheBillingDocument();
     void refusedLineGivesItsPacksBack();
+    void killedConfirmationLogsItsPacksOnce_data();
+    void killedConfirmationLogsItsPacksOnce();
 };
 
 void TestDispensingPackCodes::elementString_data()
@@ -569,6 +572,58 @@ void TestDispensingPackCodes::refusedLineGivesItsPacksBack()
     QVERIFY(f.ui.alerts.isEmpty());
     typeCode(f, pack(QStringLiteral("SN1")));
     QCOMPARE(f.ui.lastAlert().alerta, QStringLiteral("Envase ya leído"));
+}
+
+void TestDispensingPackCodes::killedConfirmationLogsItsPacksOnce_data()
+{
+    QTest::addColumn<QString>("point");
+    QTest::addColumn<bool>("oneRefused");
+    QTest::newRow("after the answer") << QStringLiteral("confirm.answer") << false;
+    QTest::newRow("after the answer, one pack refused") << QStringLiteral("confirm.answer") << true;
+    QTest::newRow("after the hand-over") << QStringLiteral("confirm.handover") << false;
+    QTest::newRow("after the hand-over, one pack refused") << QStringLiteral("confirm.handover") << true;
+    // Logged already: the start writes nothing again.
+    QTest::newRow("after the log") << QStringLiteral("confirm.logged") << false;
+    QTest::newRow("after the log, one pack refused") << QStringLiteral("confirm.logged") << true;
+}
+
+// A confirmation the service accepted and the station did not finish: after
+// a restart the traceability log holds what the finished confirmation would
+// have written, once, and a second restart adds nothing.
+void TestDispensingPackCodes::killedConfirmationLogsItsPacksOnce()
+{
+    QFETCH(QString, point);
+    QFETCH(bool, oneRefused);
+    const QList<RefusedLine> refused { RefusedLine(QStringLiteral("712786"), kIbuprofeno, 1) };
+    auto confirm = [&](DispensingFixture &f) {
+        f.showPending(visit());
+        typeCode(f, pack(QStringLiteral("SN1")));
+        typeCode(f, pack(QStringLiteral("SN2")));
+        typeCode(f, QStringLiteral("0108470006543214172706001077") + GS + QStringLiteral("21OM1"));
+        f.service.answers[3] = confirmationAnswer(oneRefused ? refused : QList<RefusedLine>(), QStringLiteral("FAC-9"));
+        f.ui.masInfoAnswers.enqueue({ QStringLiteral("FAC-9"), QString() });
+    };
+    DispensingFixture normal;
+    confirm(normal);
+    normal.logic.keyDown(Qt::Key_F3, QString());
+    const QByteArray expected = traceLog(normal);
+    QCOMPARE(expected.count("\"FAC-9\""), oneRefused ? 2 : 3);
+
+    DispensingFixture f;
+    confirm(f);
+    QVERIFY(killedAt(point, [&f] { f.logic.keyDown(Qt::Key_F3, QString()); }));
+    const bool logged = point == u"confirm.logged";
+    QCOMPARE(traceLog(f).count("\"FAC-9\""), logged ? expected.count("\"FAC-9\"") : 0);
+    QCOMPARE(QFile::exists(f.recas.confirmationNotePath()), true);
+
+    const DispensingFixture restarted(f.home.path());
+    QCOMPARE(traceLog(f).split('\n'), expected.split('\n'));
+    QCOMPARE(
+        f.home.read(QStringLiteral("Datos/Dispensado.txt")), normal.home.read(QStringLiteral("Datos/Dispensado.txt")));
+    const DispensingFixture again(f.home.path());
+    QCOMPARE(traceLog(f).split('\n'), expected.split('\n'));
+    QCOMPARE(
+        f.home.read(QStringLiteral("Datos/Dispensado.txt")), normal.home.read(QStringLiteral("Datos/Dispensado.txt")));
 }
 
 QTEST_GUILESS_MAIN(TestDispensingPackCodes)

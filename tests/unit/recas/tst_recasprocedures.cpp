@@ -794,6 +794,13 @@ void TestRecasProcedures::confirmationAcceptedIsHandedOverAtStart_data()
     // One refusal of two packs takes the first line of its code whole.
     QTest::newRow("refused in part") << refusal("654321",
         2) << QStringList { QStringLiteral("712345 IBUPROFENO GENERICO 01"), QStringLiteral("654321 OMEPRAZOL 01") };
+    // The service names the document in each refused line, as the answer
+    // of a refusal does: the request that sent it is still the one found.
+    QTest::newRow("refused in part, document in the answer")
+        << refusal("654321", 2)
+               .replace(QStringLiteral("</RECAS_Dispensacion>"),
+                   QStringLiteral("<RECAS_IdDocFacturacion>F-0099</RECAS_IdDocFacturacion></RECAS_Dispensacion>"))
+        << QStringList { QStringLiteral("712345 IBUPROFENO GENERICO 01"), QStringLiteral("654321 OMEPRAZOL 01") };
     QTest::newRow("substitute refused") << refusal("700000", 1) + refusal("654321", 1)
                                         << QStringList { QStringLiteral("654321 OMEPRAZOL 01"),
                                                QStringLiteral("654321 OMEPRAZOL 01") };

@@ -1,6 +1,6 @@
+#include "KilledAt.h"
 #include "SaleFixture.h"
 
-#include "core/FaultPoint.h"
 #include "sales/DayClosing.h"
 #include "sales/TicketJournal.h"
 #include "sales/TicketsForm.h"
@@ -9,10 +9,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTimeZone>
-
-#include <csignal>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -45,19 +41,6 @@ QList<QByteArray> journalLines(const SaleFixture &f)
 TicketJournal journalOf(SaleFixture &f)
 {
     return TicketJournal(f.sales.files(), TicketJournal::Settings::load(f.path(QStringLiteral("\\station.ini"))));
-}
-
-template <class Step> bool killedAt(const QString &point, Step step)
-{
-    const pid_t child = ::fork();
-    if (child == 0) {
-        FaultPoint::arm(point);
-        step();
-        ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
 int alerts(const SaleFixture &f, const QString &alerta)

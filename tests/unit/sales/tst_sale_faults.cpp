@@ -1,12 +1,8 @@
+#include "KilledAt.h"
 #include "SaleFixture.h"
 #include "SmallDisk.h"
 
-#include "core/FaultPoint.h"
 #include "core/RecordForm.h"
-
-#include <csignal>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace SaleLine;
 
@@ -21,21 +17,6 @@ void savedSaleOnScreen(SaleFixture &f)
     f.logic.acc(7);
     QCOMPARE(f.lines(), 2);
     QCOMPARE(RecordForm::parseRecords(f.file(kVenTmp)).size(), 2);
-}
-
-// Runs the step in a child process that dies by SIGKILL at the fault point,
-// as a station killed there would; the files are left as the kill left them.
-template <class Step> bool killedAt(const QString &point, Step step)
-{
-    const pid_t child = ::fork();
-    if (child == 0) {
-        FaultPoint::arm(point);
-        step();
-        ::_exit(0); // the point was never reached
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
 int count(const QByteArray &bytes, const QByteArray &what)

@@ -1,9 +1,11 @@
-#include "SmallDisk.h"
-#include "StationFixture.h"
+#include "KilledAt.h"
 #include "shell/Communities.h"
 #include "shell/MasInfoForm.h"
 #include "shell/StationConfig.h"
+#include "SmallDisk.h"
+#include "StationFixture.h"
 
+#include <QDir>
 #include <QTest>
 
 // The configuration file and dialog logic, the communities list and the line
@@ -24,6 +26,10 @@ private slots:
     void olderFileWithoutKeyringLosesThePassword();
     void olderWidePermissionsAreClosed();
     void savingOnAFullDiskKeepsTheOldFile();
+    void killedWhileSaving_data();
+    void killedWhileSaving();
+    void killedWhileClearingAnOldPassword_data();
+    void killedWhileClearingAnOldPassword();
     void environmentPasswordWins();
     void passwordIsAskedOnceWhenNothingGivesIt_data();
     void passwordIsAskedOnceWhenNothingGivesIt();
@@ -162,6 +168,82 @@ void TestConfiguration::savingOnAFullDiskKeepsTheOldFile()
     changed.pharmacyCode = QStringLiteral("F9999");
     QVERIFY(f.logic.saveConfiguration(changed).contains(QStringLiteral("no queda espacio en el disco")));
     QCOMPARE(f.home.read(QStringLiteral("Datos/ReConfigL")), saved);
+}
+
+void TestConfiguration::killedWhileSaving_data()
+{
+    QTest::addColumn<QString>("point");
+    QTest::addColumn<bool>("firstSave");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("temporary file begun") << QStringLiteral("config.begun") << false << false;
+    QTest::newRow("temporary file whole") << QStringLiteral("config.written") << false << false;
+    QTest::newRow("renamed, folder not synced") << QStringLiteral("config.renamed") << false << true;
+    QTest::newRow("first save, begun") << QStringLiteral("config.begun") << true << false;
+    QTest::newRow("first save, whole") << QStringLiteral("config.written") << true << false;
+    QTest::newRow("first save, renamed") << QStringLiteral("config.renamed") << true << true;
+}
+
+// A station killed at each step of the save: after a restart the file holds
+// the old settings or the new ones, whole, and nothing else is left beside it.
+void TestConfiguration::killedWhileSaving()
+{
+    QFETCH(QString, point);
+    QFETCH(bool, firstSave);
+    QFETCH(bool, saved);
+    StationFixture f(true);
+    f.logic.create(QString());
+    if (!firstSave)
+        QCOMPARE(f.logic.saveConfiguration(sample()), QString());
+    const QStringList before = QDir(f.home.path() + QStringLiteral("/Datos")).entryList(QDir::Files | QDir::Hidden);
+    const QByteArray old = f.home.read(QStringLiteral("Datos/ReConfigL"));
+    StationSettings changed = sample();
+    changed.pharmacyCode = QStringLiteral("F9999");
+    QVERIFY(killedAt(point, [&f, &changed] { f.logic.saveConfiguration(changed); }));
+
+    const QByteArray expected = saved ? StationConfig::format(changed) : old;
+    QCOMPARE(f.home.read(QStringLiteral("Datos/ReConfigL")), expected);
+    QStringList after = before;
+    if (firstSave && saved)
+        after.append(QStringLiteral("ReConfigL"));
+    QCOMPARE(QDir(f.home.path() + QStringLiteral("/Datos")).entryList(QDir::Files | QDir::Hidden), after);
+
+    StationFixture restarted(true, f.home.path());
+    restarted.secrets.store(StationLogic::secretKeyServicePassword(), QStringLiteral("s3creta"));
+    restarted.logic.create(QString());
+    const QString code = saved ? QStringLiteral("F9999") : firstSave ? QString() : QStringLiteral("F0201");
+    QCOMPARE(restarted.state().PharmacyCode, code);
+    QCOMPARE(restarted.logic.saveConfiguration(changed), QString());
+    QCOMPARE(restarted.home.read(QStringLiteral("Datos/ReConfigL")), StationConfig::format(changed));
+}
+
+void TestConfiguration::killedWhileClearingAnOldPassword_data()
+{
+    QTest::addColumn<QString>("point");
+    QTest::newRow("temporary file begun") << QStringLiteral("config.begun");
+    QTest::newRow("temporary file whole") << QStringLiteral("config.written");
+}
+
+// A start killed while it rewrites an older file without its password: the
+// old file stays whole, and the next start moves the password as the first
+// would have.
+void TestConfiguration::killedWhileClearingAnOldPassword()
+{
+    QFETCH(QString, point);
+    StationFixture f(true);
+    const QByteArray older = "\"F0201\"\r\n\"usuario\"\r\n\"antigua\"\r\n\"\"\r\n\"\"\r\n0\r\n0\r\n";
+    f.home.write(QStringLiteral("datos/ReConfigL"), older);
+    QVERIFY(killedAt(point, [&f] { f.logic.create(QString()); }));
+    QCOMPARE(f.home.read(QStringLiteral("datos/ReConfigL")), older);
+    QCOMPARE(QDir(f.home.path() + QStringLiteral("/datos")).entryList(QDir::Files | QDir::Hidden),
+        QStringList { QStringLiteral("ReConfigL") });
+
+    StationFixture restarted(true, f.home.path());
+    restarted.logic.create(QString());
+    QCOMPARE(restarted.state().ServicePassword, QStringLiteral("antigua"));
+    QCOMPARE(restarted.secrets.load(StationLogic::secretKeyServicePassword()).value_or(QString()),
+        QStringLiteral("antigua"));
+    QCOMPARE(restarted.home.read(QStringLiteral("datos/ReConfigL")),
+        QByteArray("\"F0201\"\r\n\"usuario\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n1\r\n0\r\n"));
 }
 
 void TestConfiguration::olderWidePermissionsAreClosed()
