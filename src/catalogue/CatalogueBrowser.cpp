@@ -173,23 +173,22 @@ void CatalogueBrowser::Bonific()
 
 void CatalogueBrowser::GTera()
 {
-    if (!m_view)
-        return;
-    Label2 = m_view->CirGT(Label2);
-    if (Label2.isEmpty())
-        return;
-    buscarcat(GroupFilter);
-    rowChange(m_grid.row());
+    pickAndFilter(&CatalogueBrowserView::CirGT, GroupFilter);
 }
 
 void CatalogueBrowser::Labor()
 {
+    pickAndFilter(&CatalogueBrowserView::CirLAB, LaboratoryFilter);
+}
+
+void CatalogueBrowser::pickAndFilter(QString (CatalogueBrowserView::*picker)(const QString &), int mode)
+{
     if (!m_view)
         return;
-    Label2 = m_view->CirLAB(Label2);
+    Label2 = (m_view->*picker)(Label2);
     if (Label2.isEmpty())
         return;
-    buscarcat(LaboratoryFilter);
+    buscarcat(mode);
     rowChange(m_grid.row());
 }
 

@@ -112,6 +112,8 @@ private:
     void codeFilter(int mode);
     void fieldFilter();
     void addRecord(qint64 recordNumber);
+    // Asks the view's picker for Label2 and, unless cancelled, filters by it.
+    void pickAndFilter(QString (CatalogueBrowserView::*picker)(const QString &), int mode);
 
     StationLogic &m_station;
     Catalogue &m_catalogue;
