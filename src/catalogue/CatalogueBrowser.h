@@ -108,6 +108,9 @@ public:
 
 private:
     bool progress(qsizetype index, qsizetype size, int base, int span);
+    // Runs visit(list, index) over the entries of both catalogue lists, the
+    // progress going half way on each, until the user stops the search.
+    template <typename Visit> void eachEntry(Visit visit);
     void textSearch();
     void codeFilter(int mode);
     void fieldFilter();

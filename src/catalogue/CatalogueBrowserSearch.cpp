@@ -56,6 +56,19 @@ bool CatalogueBrowser::progress(qsizetype index, qsizetype size, int base, int s
     return !m_stopped;
 }
 
+template <typename Visit> void CatalogueBrowser::eachEntry(Visit visit)
+{
+    for (int element = 1; element <= 2; ++element) {
+        const CatalogueList &list = m_catalogue.LCAT(element);
+        const qsizetype size = list.count();
+        for (qsizetype i = 0; i < size; ++i) {
+            if (!progress(i, size, element == 1 ? 0 : 50, 50))
+                return;
+            visit(list, i);
+        }
+    }
+}
+
 void CatalogueBrowser::buscarcat(int mode)
 {
     m_stopped = false;
@@ -99,21 +112,15 @@ void CatalogueBrowser::textSearch()
     const QByteArray needle = TextCodec::toCp1252(searchValue);
     if (TextCodec::fromCp1252(needle) != searchValue)
         return;
-    for (int element = 1; element <= 2; ++element) {
-        const CatalogueList &list = m_catalogue.LCAT(element);
-        const qsizetype size = list.count();
-        for (qsizetype i = 0; i < size; ++i) {
-            if (!progress(i, size, element == 1 ? 0 : 50, 50))
-                return;
-            const QByteArrayView name = list.line(i).sliced(CatalogueRecord::NamePos - 1, CatalogueRecord::NameLen);
-            if (!name.contains(needle))
-                continue;
-            m_catalogue.ReadCatalogueRecord(list.recordNumber(i));
-            m_catalogue.EffectivePrice();
-            const CatalogueRecord &record = m_catalogue.record();
-            m_nameList.append(NameSearch::entry(record.name(), QStringLiteral(" "), record.pvp(), record.code()));
-        }
-    }
+    eachEntry([this, &needle](const CatalogueList &list, qsizetype i) {
+        const QByteArrayView name = list.line(i).sliced(CatalogueRecord::NamePos - 1, CatalogueRecord::NameLen);
+        if (!name.contains(needle))
+            return;
+        m_catalogue.ReadCatalogueRecord(list.recordNumber(i));
+        m_catalogue.EffectivePrice();
+        const CatalogueRecord &record = m_catalogue.record();
+        m_nameList.append(NameSearch::entry(record.name(), QStringLiteral(" "), record.pvp(), record.code()));
+    });
 }
 
 void CatalogueBrowser::codeFilter(int mode)
@@ -148,18 +155,12 @@ void CatalogueBrowser::fieldFilter()
 {
     const QByteArray wanted = TextCodec::toCp1252(searchValue);
     const bool positive = searchValue == u">";
-    for (int element = 1; element <= 2; ++element) {
-        const CatalogueList &list = m_catalogue.LCAT(element);
-        const qsizetype size = list.count();
-        for (qsizetype i = 0; i < size; ++i) {
-            if (!progress(i, size, element == 1 ? 0 : 50, 50))
-                return;
-            const QByteArrayView field = ByteView::mid(list.line(i), fieldStart - 1, fieldLength);
-            const bool match = positive ? positiveValue(field) : field == QByteArrayView(wanted);
-            if (match)
-                addRecord(list.recordNumber(i));
-        }
-    }
+    eachEntry([this, &wanted, positive](const CatalogueList &list, qsizetype i) {
+        const QByteArrayView field = ByteView::mid(list.line(i), fieldStart - 1, fieldLength);
+        const bool match = positive ? positiveValue(field) : field == QByteArrayView(wanted);
+        if (match)
+            addRecord(list.recordNumber(i));
+    });
 }
 
 void CatalogueBrowser::añadir()
