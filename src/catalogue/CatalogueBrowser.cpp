@@ -1,64 +1,18 @@
 #include "CatalogueBrowser.h"
 
 #include "BrowserLists.h"
-#include "ByteView.h"
 #include "Catalogue.h"
 #include "CatalogueBrowserView.h"
-#include "CatalogueLoader.h"
 #include "CatalogueLoadView.h"
 #include "CatalogueProcedures.h"
 #include "core/BasicNumber.h"
-#include "core/FixedRecordFile.h"
-#include "core/Money.h"
-#include "core/TextCodec.h"
 #include "Extranet.h"
-#include "NameSearch.h"
 #include "shell/StationLogic.h"
 #include "shell/Ui.h"
-
-#include <QElapsedTimer>
 
 namespace {
 
 const QString kTitle = QStringLiteral("QUALDO mini");
-// The code that "Buscar" times a search for.
-const QByteArray kTimedCode = QByteArrayLiteral("712786");
-constexpr int kProgressStep = 100;
-
-// basicVal(field) > 0, read straight from the bytes: the bonus filter asks
-// it of every entry, and a text per entry would cost more than the scan.
-bool positiveValue(QByteArrayView field)
-{
-    bool signSeen = false;
-    bool negative = false;
-    bool point = false;
-    bool digit = false;
-    for (const char c : field) {
-        if (c == ' ' || c == '\t' || c == '\n' || c == '\r')
-            continue;
-        if ((c == '-' || c == '+') && !signSeen && !digit && !point) {
-            signSeen = true;
-            negative = c == '-';
-            continue;
-        }
-        if (c == '.' && !point) {
-            point = true;
-            continue;
-        }
-        if (c < '0' || c > '9')
-            break;
-        digit = true;
-        signSeen = true;
-        if (c != '0')
-            return !negative;
-    }
-    return false;
-}
-
-QString seconds(const QElapsedTimer &timer)
-{
-    return QStringLiteral("TIEMPO ") + QString::number(double(timer.elapsed()) / 1000.0, 'f', 2);
-}
 
 } // namespace
 
@@ -110,161 +64,6 @@ void CatalogueBrowser::setLists(const QStringList &gtp, const QStringList &lab)
 {
     m_gtp = gtp;
     m_lab = lab;
-}
-
-// ----- Searches
-
-bool CatalogueBrowser::progress(qsizetype index, qsizetype size, int base, int span)
-{
-    if (!m_view || index % kProgressStep != 0)
-        return true;
-    const int percent = base + int(size > 0 ? index * span / size : 0);
-    if (!m_view->searchProgress(percent))
-        m_stopped = true;
-    return !m_stopped;
-}
-
-void CatalogueBrowser::buscarcat(int mode)
-{
-    m_stopped = false;
-    m_grid.setVisible(false);
-    if (mode != TextSearch)
-        m_grid.setRows(1);
-    switch (mode) {
-    case TextSearch:
-        textSearch();
-        break;
-    case LaboratoryFilter:
-    case GroupFilter:
-        codeFilter(mode);
-        break;
-    default:
-        fieldFilter();
-        break;
-    }
-    if (m_view)
-        m_view->searchProgress(0);
-    m_grid.setVisible(true);
-}
-
-void CatalogueBrowser::addRecord(qint64 recordNumber)
-{
-    m_catalogue.ReadCatalogueRecord(recordNumber);
-    lastMatch = recordNumber;
-    añadir();
-}
-
-void CatalogueBrowser::textSearch()
-{
-    m_nameList.clear();
-    if (basicVal(searchValue) != 0) {
-        // A code: only its first entry is added.
-        const qint64 n = m_catalogue.FindCatalogueEntry(searchValue);
-        if (n > 0)
-            addRecord(n);
-        return;
-    }
-    const QByteArray needle = TextCodec::toCp1252(searchValue);
-    if (TextCodec::fromCp1252(needle) != searchValue)
-        return;
-    for (int element = 1; element <= 2; ++element) {
-        const CatalogueList &list = m_catalogue.LCAT(element);
-        const qsizetype size = list.count();
-        for (qsizetype i = 0; i < size; ++i) {
-            if (!progress(i, size, element == 1 ? 0 : 50, 50))
-                return;
-            const QByteArrayView name = list.line(i).sliced(CatalogueRecord::NamePos - 1, CatalogueRecord::NameLen);
-            if (!name.contains(needle))
-                continue;
-            m_catalogue.ReadCatalogueRecord(list.recordNumber(i));
-            m_catalogue.EffectivePrice();
-            const CatalogueRecord &record = m_catalogue.record();
-            m_nameList.append(NameSearch::entry(record.name(), QStringLiteral(" "), record.pvp(), record.code()));
-        }
-    }
-}
-
-void CatalogueBrowser::codeFilter(int mode)
-{
-    const CatalogueList &list = m_catalogue.LCAT(Label2.startsWith(u'<') ? 1 : 2);
-    QString code;
-    if (mode == LaboratoryFilter) {
-        code = Label2.mid(1, 5);
-        fieldStart = CatalogueRecord::LabPos;
-        fieldLength = CatalogueRecord::LabLen;
-    } else {
-        // The group code runs from the third character to the first blank.
-        code = Label2.mid(2);
-        code = code.left(code.indexOf(u' ') < 0 ? code.size() : code.indexOf(u' '));
-        if (code.startsWith(u'-'))
-            code.remove(0, 1);
-        fieldStart = CatalogueRecord::GroupPos;
-        fieldLength = int(code.size());
-    }
-    searchValue = code;
-    const QByteArray wanted = TextCodec::toCp1252(code);
-    const qsizetype size = list.count();
-    for (qsizetype i = 0; i < size; ++i) {
-        if (!progress(i, size, 0, 100))
-            return;
-        if (ByteView::mid(list.line(i), fieldStart - 1, fieldLength) == QByteArrayView(wanted))
-            addRecord(list.recordNumber(i));
-    }
-}
-
-void CatalogueBrowser::fieldFilter()
-{
-    const QByteArray wanted = TextCodec::toCp1252(searchValue);
-    const bool positive = searchValue == u">";
-    for (int element = 1; element <= 2; ++element) {
-        const CatalogueList &list = m_catalogue.LCAT(element);
-        const qsizetype size = list.count();
-        for (qsizetype i = 0; i < size; ++i) {
-            if (!progress(i, size, element == 1 ? 0 : 50, 50))
-                return;
-            const QByteArrayView field = ByteView::mid(list.line(i), fieldStart - 1, fieldLength);
-            const bool match = positive ? positiveValue(field) : field == QByteArrayView(wanted);
-            if (match)
-                addRecord(list.recordNumber(i));
-        }
-    }
-}
-
-void CatalogueBrowser::añadir()
-{
-    m_catalogue.EffectivePrice();
-    const CatalogueRecord &record = m_catalogue.record();
-    const CatalogueTypes &types = m_catalogue.types();
-    const int row = m_grid.rows();
-    m_grid.setRows(row + 1);
-
-    const QString code = record.code();
-    m_grid.setText(row, 0, code);
-    m_grid.setText(row, 2, record.name());
-    const char type = record.typeCode();
-    if (type != ' ') {
-        const QStringList &lines = types.FieldValues(5);
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            if (lines.at(i).startsWith(QLatin1Char(type))) {
-                m_grid.setText(row, 3, types.typeTabs().value(i));
-                break;
-            }
-        }
-    }
-    m_grid.setText(row, 4, record.text(CatalogueRecord::SecondaryGroupPos, 1));
-    m_grid.setText(
-        row, 5, (basicVal(code) < 600000 ? QStringLiteral("<-") : QStringLiteral(">-")) + record.groupCode());
-    const double lab = basicVal(record.labCode());
-    if (lab > 0)
-        m_grid.setText(row, 6, QString::number(lab, 'f', 0));
-    const char vat = record.vatDigit();
-    if (vat != ' ')
-        m_grid.setText(row, 7, types.value(4, int(basicVal(record.text(CatalogueRecord::VatPos, 1)))).right(1));
-    m_grid.setText(row, 8, Money::fromText(record.cost()).toString());
-    m_grid.setText(row, 9, Money::fromText(record.pvp()).toString());
-    m_grid.setText(row, 10, record.bonus());
-    m_grid.setText(row, kRecordColumn, QString::number(lastMatch));
-    m_grid.setRow(row);
 }
 
 // ----- The user
@@ -374,23 +173,22 @@ void CatalogueBrowser::Bonific()
 
 void CatalogueBrowser::GTera()
 {
-    if (!m_view)
-        return;
-    Label2 = m_view->CirGT(Label2);
-    if (Label2.isEmpty())
-        return;
-    buscarcat(GroupFilter);
-    rowChange(m_grid.row());
+    pickAndFilter(&CatalogueBrowserView::CirGT, GroupFilter);
 }
 
 void CatalogueBrowser::Labor()
 {
+    pickAndFilter(&CatalogueBrowserView::CirLAB, LaboratoryFilter);
+}
+
+void CatalogueBrowser::pickAndFilter(QString (CatalogueBrowserView::*picker)(const QString &), int mode)
+{
     if (!m_view)
         return;
-    Label2 = m_view->CirLAB(Label2);
+    Label2 = (m_view->*picker)(Label2);
     if (Label2.isEmpty())
         return;
-    buscarcat(LaboratoryFilter);
+    buscarcat(mode);
     rowChange(m_grid.row());
 }
 
@@ -406,48 +204,4 @@ void CatalogueBrowser::WBNavigated(const QUrl &address)
     m_lastAddress = address;
     if (Extranet::isFramePage(address))
         m_station.ui().messageBox(QStringLiteral("Acepatdo"), kTitle);
-}
-
-// ----- The hidden frame
-
-void CatalogueBrowser::Sumar()
-{
-    m_procedures.Sumar();
-}
-
-void CatalogueBrowser::Leer()
-{
-    QElapsedTimer timer;
-    timer.start();
-    FixedRecordFile file;
-    qint64 records = 0;
-    if (file.open(
-            m_catalogue.cataloguePath(), CatalogueRecord::kFileRecordLength, FixedRecordFile::OpenMode::ReadOnly)) {
-        records = file.recordCount();
-        for (qint64 n = 1; n <= records; ++n)
-            file.read(n);
-    }
-    m_station.ui().messageBox(
-        seconds(timer) + QStringLiteral(" (") + QString::number(records) + QStringLiteral(" registros)"), kTitle);
-}
-
-void CatalogueBrowser::Buscar()
-{
-    QElapsedTimer timer;
-    timer.start();
-    qint64 found = 0;
-    // A plain scan from the top, the way the lists were searched before
-    // they had an index.
-    for (int element = 1; element <= 2 && found == 0; ++element) {
-        const CatalogueList &list = m_catalogue.LCAT(element);
-        for (qsizetype i = 0; i < list.count(); ++i) {
-            if (list.line(i).first(CatalogueList::kCodeLength) == QByteArrayView(kTimedCode)) {
-                found = list.recordNumber(i);
-                break;
-            }
-        }
-    }
-    m_station.ui().messageBox(seconds(timer) + QStringLiteral(" (") + QString::fromLatin1(kTimedCode)
-            + (found > 0 ? QStringLiteral(" registro ") + QString::number(found) : QStringLiteral(" no está")) + u')',
-        kTitle);
 }

@@ -108,10 +108,15 @@ public:
 
 private:
     bool progress(qsizetype index, qsizetype size, int base, int span);
+    // Runs visit(list, index) over the entries of both catalogue lists, the
+    // progress going half way on each, until the user stops the search.
+    template <typename Visit> void eachEntry(Visit visit);
     void textSearch();
     void codeFilter(int mode);
     void fieldFilter();
     void addRecord(qint64 recordNumber);
+    // Asks the view's picker for Label2 and, unless cancelled, filters by it.
+    void pickAndFilter(QString (CatalogueBrowserView::*picker)(const QString &), int mode);
 
     StationLogic &m_station;
     Catalogue &m_catalogue;

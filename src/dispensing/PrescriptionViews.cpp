@@ -47,11 +47,7 @@ void PrescriptionViews::Option11()
 void PrescriptionViews::Option7()
 {
     StationState &s = state();
-    s.control(Control::Label5_0).text.clear();
-    s.control(Control::Label5_1).text.clear();
-    for (ListBox &list : s.List2)
-        list.clear();
-    s.control(Control::Command3).visible = false;
+    s.clearSelectedLine();
 
     s.RememberedRow = 999;
     const AnswerLayout::Result laid = AnswerLayout::fill(s.Grid1, s.grid, m_view, s.OperationNumber == 1);

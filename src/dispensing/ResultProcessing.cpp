@@ -25,11 +25,7 @@ StationState &ResultProcessing::state()
 void ResultProcessing::fillAlerts()
 {
     StationState &s = state();
-    s.control(Control::Label5_0).text.clear();
-    s.control(Control::Label5_1).text.clear();
-    for (ListBox &list : s.List2)
-        list.clear();
-    s.control(Control::Command3).visible = false;
+    s.clearSelectedLine();
     // The pending grid and its code list stay as they are: the refused lines
     // are found on them.
     const AnswerLayout::Result laid = AnswerLayout::fill(s.Grid2, s.grid, m_views.view(), false);

@@ -11,13 +11,9 @@
 #include <QVBoxLayout>
 
 CirGT::CirGT(const QStringList &gtp, const QString &label2, QWidget *parent)
-    : QDialog(parent)
+    : BrowserPicker(QStringLiteral("CirGT"), label2, parent)
     , m_tree(gtp)
-    , m_label2(label2)
 {
-    setObjectName(QStringLiteral("CirGT"));
-    setModal(true);
-    setWindowTitle(QStringLiteral("QUALDO mini"));
 
     // One picture per level of the tree: families, groups, and below.
     const QStyle::StandardPixmap kinds[3] = { QStyle::SP_DirIcon, QStyle::SP_DirOpenIcon, QStyle::SP_FileIcon };
@@ -67,7 +63,7 @@ CirGT::CirGT(const QStringList &gtp, const QString &label2, QWidget *parent)
 
 void CirGT::showEvent(QShowEvent *event)
 {
-    QDialog::showEvent(event);
+    BrowserPicker::showEvent(event);
     activateWindow();
     m_grid->setFocus();
     // Timer1: the root opens once the window is up.
@@ -120,14 +116,7 @@ void CirGT::rowChanged(int row)
 
 void CirGT::choose()
 {
-    m_label2 = m_tree.Label1();
-    accept();
-}
-
-void CirGT::reject()
-{
-    m_label2.clear();
-    QDialog::reject();
+    acceptChoice(m_tree.Label1());
 }
 
 bool CirGT::eventFilter(QObject *watched, QEvent *event)
@@ -143,5 +132,5 @@ bool CirGT::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    return QDialog::eventFilter(watched, event);
+    return BrowserPicker::eventFilter(watched, event);
 }

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "BrowserPicker.h"
 #include "catalogue/GroupTree.h"
-
-#include <QDialog>
 
 class QLabel;
 class QTableWidget;
@@ -10,20 +9,16 @@ class QTableWidget;
 // The group picker: the tree of therapeutic groups and parapharmacy families
 // from "Inicio" down. A click (or the Right key) opens a row; Enter or a
 // double click chooses it; Escape leaves without a choice.
-class CirGT : public QDialog
+class CirGT : public BrowserPicker
 {
     Q_OBJECT
 
 public:
     CirGT(const QStringList &gtp, const QString &label2, QWidget *parent = nullptr);
 
-    // What the picker leaves in the browser's Label2.
-    QString Label2() const { return m_label2; }
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
-    void reject() override;
 
 private:
     void fill();
@@ -32,7 +27,6 @@ private:
     void choose();
 
     GroupTree m_tree;
-    QString m_label2;
     QTableWidget *m_grid;
     QLabel *m_label1;
     QPixmap m_icons[3];

@@ -9,13 +9,9 @@
 #include <QVBoxLayout>
 
 CirLAB::CirLAB(const QStringList &lab, const QString &label2, QWidget *parent)
-    : QDialog(parent)
+    : BrowserPicker(QStringLiteral("CirLAB"), label2, parent)
     , m_lab(lab)
-    , m_label2(label2)
 {
-    setObjectName(QStringLiteral("CirLAB"));
-    setModal(true);
-    setWindowTitle(QStringLiteral("QUALDO mini"));
 
     auto *title = new QLabel(QStringLiteral("Laboratorios"), this);
     QFont bold = title->font();
@@ -59,7 +55,7 @@ CirLAB::CirLAB(const QStringList &lab, const QString &label2, QWidget *parent)
 
 void CirLAB::showEvent(QShowEvent *event)
 {
-    QDialog::showEvent(event);
+    BrowserPicker::showEvent(event);
     // Without a window manager a new window does not take the keyboard.
     activateWindow();
     m_text1->setFocus();
@@ -86,14 +82,7 @@ void CirLAB::choose(int row)
 {
     if (row < 0 || row >= m_rows.size())
         return;
-    m_label2 = LabPicker::choice(m_rows.at(row));
-    accept();
-}
-
-void CirLAB::reject()
-{
-    m_label2.clear();
-    QDialog::reject();
+    acceptChoice(LabPicker::choice(m_rows.at(row)));
 }
 
 bool CirLAB::eventFilter(QObject *watched, QEvent *event)
@@ -108,5 +97,5 @@ bool CirLAB::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    return QDialog::eventFilter(watched, event);
+    return BrowserPicker::eventFilter(watched, event);
 }

@@ -10,6 +10,25 @@
 
 #include <algorithm>
 
+namespace {
+
+// Points the device at the chosen printer, or at the PDF file for the PDF
+// choice; the error text when that printer is not there.
+QString selectPrinter(QPrinter &device, const QString &printer, const QString &pdfPath)
+{
+    if (printer == NotePrinterBackend::pdfChoice()) {
+        device.setOutputFormat(QPrinter::PdfFormat);
+        device.setOutputFileName(pdfPath);
+        return {};
+    }
+    device.setPrinterName(printer);
+    if (!device.isValid())
+        return QStringLiteral("La impresora ") + printer + QStringLiteral(" no está disponible");
+    return {};
+}
+
+} // namespace
+
 QStringList QtNotePrinter::printers() const
 {
     QStringList names = QPrinterInfo::availablePrinterNames();
@@ -28,14 +47,8 @@ QString QtNotePrinter::print(
     const QString &printer, const QString &font, const QStringList &lines, const QString &pdfPath)
 {
     QPrinter device(QPrinter::HighResolution);
-    if (printer == pdfChoice()) {
-        device.setOutputFormat(QPrinter::PdfFormat);
-        device.setOutputFileName(pdfPath);
-    } else {
-        device.setPrinterName(printer);
-        if (!device.isValid())
-            return QStringLiteral("La impresora ") + printer + QStringLiteral(" no está disponible");
-    }
+    if (const QString error = selectPrinter(device, printer, pdfPath); !error.isEmpty())
+        return error;
     device.setDocName(QStringLiteral("Nota para preparar medicamentos"));
 
     QPainter painter;
@@ -73,14 +86,8 @@ QString QtNotePrinter::printReceipt(
     const double length = 2 * kMargin + kLineMm * (lines.size() + 1) + (qr.width > 0 ? kQrMm + kLineMm : 0);
 
     QPrinter device(QPrinter::HighResolution);
-    if (printer == pdfChoice()) {
-        device.setOutputFormat(QPrinter::PdfFormat);
-        device.setOutputFileName(pdfPath);
-    } else {
-        device.setPrinterName(printer);
-        if (!device.isValid())
-            return QStringLiteral("La impresora ") + printer + QStringLiteral(" no está disponible");
-    }
+    if (const QString error = selectPrinter(device, printer, pdfPath); !error.isEmpty())
+        return error;
     device.setDocName(QStringLiteral("Recibo"));
     device.setPageLayout(QPageLayout(QPageSize(QSizeF(kRollWidth, length), QPageSize::Millimeter),
         QPageLayout::Portrait, QMarginsF(kMargin, kMargin, kMargin, kMargin), QPageLayout::Millimeter));

@@ -1,21 +1,14 @@
 #include "ReCatalogo.h"
 
 #include "catalogue/CatalogueBrowser.h"
-#include "CirGT.h"
-#include "CirLAB.h"
-#include "ExtranetView.h"
 #include "GridModel.h"
-#include "shell/Ui.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QCloseEvent>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHash>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -28,14 +21,6 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
-
-namespace {
-
-// How often a running search lets the window handle its events: often enough
-// for the progress bar and Escape, rarely enough not to slow the search.
-constexpr int kEventsEveryMs = 30;
-
-} // namespace
 
 ReCatalogo::ReCatalogo(CatalogueBrowser &browser, Ui &ui, QWidget *parent)
     : QDialog(parent)
@@ -268,188 +253,4 @@ void ReCatalogo::setLoadingFrameVisible(bool visible)
 void ReCatalogo::setProgress(int percent)
 {
     m_progress->setValue(percent);
-}
-
-bool ReCatalogo::searchProgress(int percent)
-{
-    m_progress->setValue(percent);
-    if (m_searching && m_sinceEvents.elapsed() >= kEventsEveryMs) {
-        QApplication::processEvents();
-        m_sinceEvents.restart();
-    }
-    return !m_stop;
-}
-
-void ReCatalogo::search(const std::function<void()> &action)
-{
-    if (m_searching)
-        return;
-    m_searching = true;
-    m_stop = false;
-    hideExtranetPage();
-    noteFocus();
-    // While it runs, only Escape counts: nothing else may start a second search.
-    const QList<QWidget *> inputs = { m_toolbar, m_tabs, m_text1, m_text2, m_grid, m_menu };
-    for (QWidget *w : inputs)
-        if (w)
-            w->setEnabled(false);
-    setFocus();
-    m_sinceEvents.start();
-    action();
-    for (QWidget *w : inputs)
-        if (w)
-            w->setEnabled(true);
-    m_searching = false;
-    // A window the search opened (name search, pickers) may have taken the
-    // activation with it when it closed.
-    activateWindow();
-    refresh();
-}
-
-bool ReCatalogo::eventFilter(QObject *watched, QEvent *event)
-{
-    if ((watched == m_text1 || watched == m_text2) && event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down && m_model->rowCount() > 0) {
-        m_browser.focus = CatalogueBrowser::Focus::Grid;
-        m_grid->setFocus();
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-void ReCatalogo::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        if (m_searching)
-            m_stop = true;
-        hideExtranetPage();
-        // The way back to the sale is "Venta": Escape never drops the grid.
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-void ReCatalogo::reject()
-{
-    if (m_searching) {
-        m_stop = true;
-        return;
-    }
-    QDialog::reject();
-}
-
-void ReCatalogo::closeEvent(QCloseEvent *event)
-{
-    if (m_searching) {
-        m_stop = true;
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
-}
-
-void ReCatalogo::noteFocus()
-{
-    m_browser.Text1 = m_text1->text();
-    m_browser.Text2 = m_text2->text();
-    if (m_text1->hasFocus())
-        m_browser.focus = CatalogueBrowser::Focus::Text1;
-    else if (m_text2->hasFocus())
-        m_browser.focus = CatalogueBrowser::Focus::Text2;
-    else if (m_grid->hasFocus())
-        m_browser.focus = CatalogueBrowser::Focus::Grid;
-}
-
-void ReCatalogo::currentRowChanged(int row)
-{
-    if (m_refreshing || row < 0)
-        return;
-    m_browser.rowChange(row + 1);
-    m_label2->setText(m_browser.Label2);
-}
-
-void ReCatalogo::refresh()
-{
-    m_refreshing = true;
-    m_model->reload();
-    const GridTable &table = m_browser.grid();
-    m_grid->setVisible(table.visible());
-    if (table.row() >= 1) {
-        const QModelIndex current = m_model->index(table.row() - 1, 0);
-        m_grid->setCurrentIndex(current);
-        m_grid->scrollTo(current);
-    }
-    m_refreshing = false;
-    if (m_text1->text() != m_browser.Text1)
-        m_text1->setText(m_browser.Text1);
-    if (m_text2->text() != m_browser.Text2)
-        m_text2->setText(m_browser.Text2);
-    m_label2->setText(m_browser.Label2);
-    switch (m_browser.focus) {
-    case CatalogueBrowser::Focus::Text1:
-        m_text1->setFocus();
-        break;
-    case CatalogueBrowser::Focus::Text2:
-        m_text2->setFocus();
-        break;
-    case CatalogueBrowser::Focus::Grid:
-        m_grid->setFocus();
-        break;
-    }
-}
-
-QString ReCatalogo::CirGT(const QString &label2)
-{
-    ::CirGT picker(m_browser.GTP(), label2, this);
-    picker.move(pos() + QPoint(4, 40));
-    picker.exec();
-    return picker.Label2();
-}
-
-QString ReCatalogo::CirLAB(const QString &label2)
-{
-    ::CirLAB picker(m_browser.LAB(), label2, this);
-    picker.exec();
-    return picker.Label2();
-}
-
-void ReCatalogo::showExtranetPage(const QString &url)
-{
-    if (!m_wb) {
-        m_wb = ExtranetView::create(this);
-        // Without an embedded browser the page opens in the system's.
-        if (!m_wb) {
-            m_ui.openUrl(url);
-            return;
-        }
-        m_wb->setObjectName(QStringLiteral("WB"));
-        // The page takes the grid's place, as wide as the grid.
-        if (auto *box = qobject_cast<QBoxLayout *>(layout()))
-            box->insertWidget(box->indexOf(m_grid) + 1, m_wb, 1);
-        // Queued: the "Acepatdo" notice waits until the page has finished
-        // telling its change of address.
-        connect(
-            m_wb, &ExtranetView::addressChanged, this, [this](const QUrl &address) { m_browser.WBNavigated(address); },
-            Qt::QueuedConnection);
-        connect(m_wb, &ExtranetView::escapePressed, this, &ReCatalogo::hideExtranetPage);
-    }
-    m_grid->hide();
-    m_wb->show();
-    m_wb->open(QUrl(url));
-    m_wb->setFocus();
-}
-
-bool ReCatalogo::extranetPageShown() const
-{
-    return m_wb && m_wb->isVisible();
-}
-
-void ReCatalogo::hideExtranetPage()
-{
-    if (!extranetPageShown())
-        return;
-    m_wb->hide();
-    m_grid->show();
-    m_grid->setFocus();
 }

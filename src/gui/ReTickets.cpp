@@ -244,6 +244,14 @@ void ReTickets::saveOrder()
 
 void ReTickets::printOrder(bool pdf)
 {
+    const QString base = m_savedBase.isEmpty() ? TicketsForm::orderBaseName(Clock::now()) : m_savedBase;
+    printNote(pdf, QStringLiteral("Pedido"), m_form.orderFolder(), base + QStringLiteral(".pdf"),
+        [this] { return m_form.orderPrintLines(); });
+}
+
+void ReTickets::printNote(bool pdf, const QString &what, const QString &folder, const QString &pdfName,
+    const std::function<QStringList()> &lines)
+{
     const StationState &s = m_station.state();
     NotePrinterBackend &printers = m_station.printers();
     const QString printer = pdf ? NotePrinterBackend::pdfChoice() : s.NotePrinter;
@@ -252,21 +260,18 @@ void ReTickets::printOrder(bool pdf)
             QStringLiteral("Elija la impresora en la configuración"), QString(), QString());
         return;
     }
-    const QString base = m_savedBase.isEmpty() ? TicketsForm::orderBaseName(Clock::now()) : m_savedBase;
-    const QString pdfPath = m_form.orderFolder() + u'/' + base + QStringLiteral(".pdf");
-    if (pdf && !QDir().mkpath(m_form.orderFolder())) {
-        m_station.ui().ReAlerta(
-            QStringLiteral("Pedido"), QStringLiteral("No se puede crear la carpeta"), m_form.orderFolder(), QString());
+    const QString pdfPath = folder + u'/' + pdfName;
+    if (pdf && !QDir().mkpath(folder)) {
+        m_station.ui().ReAlerta(what, QStringLiteral("No se puede crear la carpeta"), folder, QString());
         return;
     }
-    const QString error = printers.print(printer, s.NoteFont, m_form.orderPrintLines(), pdfPath);
+    const QString error = printers.print(printer, s.NoteFont, lines(), pdfPath);
     if (!error.isEmpty()) {
         m_station.ui().ReAlerta(QStringLiteral("Problema de Impresora"), error, QString(), QString());
         return;
     }
     if (pdf)
-        m_station.ui().ReAlerta(
-            QStringLiteral("Pedido"), QStringLiteral("Pedido guardado como PDF"), pdfPath, QString());
+        m_station.ui().ReAlerta(what, what + QStringLiteral(" guardado como PDF"), pdfPath, QString());
 }
 
 void ReTickets::refresh()
@@ -339,27 +344,7 @@ void ReTickets::closeDay()
 
 void ReTickets::printClosing(const DayClosing::Report &report, bool pdf)
 {
-    const StationState &s = m_station.state();
-    NotePrinterBackend &printers = m_station.printers();
-    const QString printer = pdf ? NotePrinterBackend::pdfChoice() : s.NotePrinter;
-    if (!pdf && !printers.printers().contains(printer)) {
-        m_station.ui().ReAlerta(QStringLiteral("Problema de Impresora"),
-            QStringLiteral("Elija la impresora en la configuración"), QString(), QString());
-        return;
-    }
-    const QString folder = m_station.paths().program(QStringLiteral("\\datos\\cierres"));
-    const QString pdfPath = folder + QStringLiteral("/cierre-") + report.day + QStringLiteral(".pdf");
-    if (pdf && !QDir().mkpath(folder)) {
-        m_station.ui().ReAlerta(
-            QStringLiteral("Cierre"), QStringLiteral("No se puede crear la carpeta"), folder, QString());
-        return;
-    }
-    const QString error = printers.print(printer, s.NoteFont, DayClosing::lines(report), pdfPath);
-    if (!error.isEmpty()) {
-        m_station.ui().ReAlerta(QStringLiteral("Problema de Impresora"), error, QString(), QString());
-        return;
-    }
-    if (pdf)
-        m_station.ui().ReAlerta(
-            QStringLiteral("Cierre"), QStringLiteral("Cierre guardado como PDF"), pdfPath, QString());
+    printNote(pdf, QStringLiteral("Cierre"), m_station.paths().program(QStringLiteral("\\datos\\cierres")),
+        QStringLiteral("cierre-") + report.day + QStringLiteral(".pdf"),
+        [&report] { return DayClosing::lines(report); });
 }

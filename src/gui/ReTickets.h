@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class GridModel;
 class HourlyChart;
 class QFrame;
@@ -39,6 +41,10 @@ private:
     void printOrder(bool pdf);
     void closeDay();
     void printClosing(const DayClosing::Report &report, bool pdf);
+    // Prints a note's lines on the note printer, or keeps them as pdfName in
+    // folder; "what" titles the alerts ("Pedido", "Cierre").
+    void printNote(bool pdf, const QString &what, const QString &folder, const QString &pdfName,
+        const std::function<QStringList()> &lines);
     void refresh();
     void showProblem();
 

@@ -20,16 +20,10 @@ struct ConfirmationLine
     QString packs;
 };
 
-// The performed dispensation to annul and why.
-struct AnnulmentLine
+// The performed dispensation to annul, as it was confirmed, and why. Its
+// dispensed medicine is sent when the dispensed code reads as a number above 0.
+struct AnnulmentLine : ConfirmationLine
 {
-    QString prescribedCode;
-    QString prescribedDescription;
-    // Sent when the dispensed code reads as a number above 0.
-    QString dispensedCode;
-    QString dispensedDescription;
-    QString substitutionReason;
-    QString packs;
     QString billingDocument;
     QString dispensedAt;
     QString reasonCode;

@@ -2,49 +2,23 @@
 
 #include <QList>
 
+#include <iterator>
+
 namespace {
+
+// Each accented letter and, at the same place, its plain form.
+constexpr char16_t kAccented[] = u"ÁÀÉÈÍÌÓÒÚÙáàéèíìóòúùÑñ";
+constexpr char16_t kPlain[] = u"AAEEIIOOUUaaeeiioouuNn";
+static_assert(std::size(kAccented) == std::size(kPlain));
 
 // The replacement of one character above 127, or a space when it has none.
 char32_t folded(char32_t c)
 {
-    switch (c) {
-    case U'Á':
-    case U'À':
-        return U'A';
-    case U'É':
-    case U'È':
-        return U'E';
-    case U'Í':
-    case U'Ì':
-        return U'I';
-    case U'Ó':
-    case U'Ò':
-        return U'O';
-    case U'Ú':
-    case U'Ù':
-        return U'U';
-    case U'á':
-    case U'à':
-        return U'a';
-    case U'é':
-    case U'è':
-        return U'e';
-    case U'í':
-    case U'ì':
-        return U'i';
-    case U'ó':
-    case U'ò':
-        return U'o';
-    case U'ú':
-    case U'ù':
-        return U'u';
-    case U'Ñ':
-        return U'N';
-    case U'ñ':
-        return U'n';
-    default:
-        return U' ';
+    for (size_t i = 0; kAccented[i] != 0; ++i) {
+        if (kAccented[i] == c)
+            return kPlain[i];
     }
+    return U' ';
 }
 
 } // namespace

@@ -180,6 +180,20 @@ QList<TicketJournal::Record> TicketJournal::records(QString *error) const
     return result;
 }
 
+TicketJournal::Record TicketJournal::newRecord(const QString &kind, const QString &number, const QString &dayName) const
+{
+    Record record;
+    record.kind = kind;
+    record.number = number;
+    record.nif = m_settings.nif;
+    record.date = dateOfDay(dayName);
+    record.timestamp = timestamp(Clock::now());
+    record.tax = Money().toString();
+    record.total = Money().toString();
+    record.day = dayName;
+    return record;
+}
+
 QString TicketJournal::append(Record record) const
 {
     QString error;
@@ -205,15 +219,10 @@ QString TicketJournal::appendSale(const QString &dayName, qint64 offset, const Q
             break;
         }
     }
-    Record record;
-    record.kind = kSale;
-    record.number = m_settings.series + QStringLiteral("%1").arg(sequence + 1, kDigits, 10, QLatin1Char('0'));
-    record.nif = m_settings.nif;
-    record.date = dateOfDay(dayName);
-    record.timestamp = timestamp(Clock::now());
+    Record record = newRecord(
+        kSale, m_settings.series + QStringLiteral("%1").arg(sequence + 1, kDigits, 10, QLatin1Char('0')), dayName);
     record.tax = tax.toString();
     record.total = total.toString();
-    record.day = dayName;
     record.offset = offset;
     record.length = ticketBytes.size();
     record.ticketHash = sha256(ticketBytes);
@@ -228,16 +237,8 @@ QString TicketJournal::appendClosing(
 {
     bool ok = false;
     const QByteArray day = ticketFile(dayName, &ok);
-    Record record;
-    record.kind = kClosing;
-    record.number = QStringLiteral("Z-") + dayName;
-    record.nif = m_settings.nif;
-    record.date = dateOfDay(dayName);
-    record.timestamp = timestamp(Clock::now());
-    record.tax = Money().toString();
+    Record record = newRecord(kClosing, QStringLiteral("Z-") + dayName, dayName);
     record.total = total.toString();
-    record.day = dayName;
-    record.offset = 0;
     record.length = day.size();
     record.ticketHash = sha256(day);
     record.note = QStringLiteral("%1,%2,%3").arg(tickets).arg(first, last);
@@ -300,15 +301,7 @@ QStringList TicketJournal::recover(QString *error) const
         // it were never recorded, every sale after it is.
         const QString day = TicketHeader::dayName(Clock::shortDateText());
         const QFileInfo today(m_files.ticketPath(day));
-        Record start;
-        start.kind = kStart;
-        start.number = QStringLiteral("I-") + day;
-        start.nif = m_settings.nif;
-        start.date = dateOfDay(day);
-        start.timestamp = timestamp(Clock::now());
-        start.tax = Money().toString();
-        start.total = Money().toString();
-        start.day = day;
+        Record start = newRecord(kStart, QStringLiteral("I-") + day, day);
         start.offset = today.exists() ? today.size() : 0;
         start.ticketHash = sha256({});
         problem = append(start);

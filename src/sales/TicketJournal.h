@@ -125,6 +125,8 @@ public:
     Check verify() const;
 
 private:
+    // A record of this station for a day, stamped now, with zero amounts.
+    Record newRecord(const QString &kind, const QString &number, const QString &dayName) const;
     QString append(Record record) const;
     QByteArray ticketFile(const QString &day, bool *ok) const;
 

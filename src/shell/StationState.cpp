@@ -151,13 +151,18 @@ void StationState::fillSubstitutionReasonLists()
 void StationState::clearPatientScreen()
 {
     control(Control::Image2).text.clear();
-    control(Control::Label5_0).text.clear();
-    control(Control::Label5_1).text.clear();
-    for (ListBox &list : List2)
-        list.clear();
+    clearSelectedLine();
     List1.clear();
     List3.clear();
     List4[1].setListIndex(-1);
     Grid2.setRows(1);
+}
+
+void StationState::clearSelectedLine()
+{
+    control(Control::Label5_0).text.clear();
+    control(Control::Label5_1).text.clear();
+    for (ListBox &list : List2)
+        list.clear();
     control(Control::Command3).visible = false;
 }

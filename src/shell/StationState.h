@@ -122,6 +122,9 @@ public:
     // the line in "&Información", the prescriptions and packs of
     // "&Sustituciones" and the refused lines of "&Alertas".
     void clearPatientScreen();
+    // Forgets the selected line: its text in "&Información", the
+    // prescriptions and packs of "&Sustituciones", and "Sustituir" hidden.
+    void clearSelectedLine();
     // A short line on the main window ("Aviso") that says what a key did
     // not do and what to do instead; the next key clears it.
     void hint(const QString &text) { control(Control::Aviso).text = text; }

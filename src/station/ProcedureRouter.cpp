@@ -9,7 +9,11 @@
 #include "shell/StationLogic.h"
 #include "shell/Ui.h"
 
-ProcedureRouter::ProcedureRouter() = default;
+ProcedureRouter::ProcedureRouter(Outside outside)
+    : m_outside(std::move(outside))
+{
+}
+
 ProcedureRouter::~ProcedureRouter() = default;
 
 void ProcedureRouter::attach(StationLogic &station)
@@ -17,11 +21,13 @@ void ProcedureRouter::attach(StationLogic &station)
     m_station = &station;
     m_catalogue = std::make_unique<Catalogue>(station.paths());
     m_catalogueProcedures = std::make_unique<CatalogueProcedures>(station, *m_catalogue);
-    m_recas = std::make_unique<RecasProcedures>(station);
+    m_recas = std::make_unique<RecasProcedures>(station, m_outside.service);
     m_sales = std::make_unique<SaleProcedures>(station, *m_catalogue);
     Catalogue *catalogue = m_catalogue.get();
-    m_dispensing = std::make_unique<DispensingProcedures>(
-        station, [catalogue](const QString &code) { return catalogue->ProductNameByCode(code); });
+    KeyHandler::ProductName productName = m_outside.productName;
+    if (!productName)
+        productName = [catalogue](const QString &code) { return catalogue->ProductNameByCode(code); };
+    m_dispensing = std::make_unique<DispensingProcedures>(station, std::move(productName));
 }
 
 // Every procedure that may show a dispensing view runs inside a dispensing

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "dispensing/KeyHandler.h"
+#include "recas/RecasProcedures.h"
 #include "shell/StationProcedures.h"
 
 #include <memory>
 
-class RecasProcedures;
 class Catalogue;
 class SaleProcedures;
 class DispensingProcedures;
@@ -16,7 +17,16 @@ class StationLogic;
 class ProcedureRouter : public StationProcedures
 {
 public:
-    ProcedureRouter();
+    // What stands for the world outside the station. Left empty, the service
+    // is reached through the RecasClient that RecasClient.ini describes and
+    // product names are read from the product files; tests script them.
+    struct Outside
+    {
+        RecasProcedures::ComponentFactory service;
+        KeyHandler::ProductName productName;
+    };
+
+    explicit ProcedureRouter(Outside outside = {});
     ~ProcedureRouter() override;
 
     void attach(StationLogic &station);
@@ -48,6 +58,7 @@ public:
     void List4Click(int index) override;
     void Command3Click() override;
     DispensingProcedures &dispensing() { return *m_dispensing; }
+    RecasProcedures &recas() { return *m_recas; }
 
     // The station's product data, for the subsystems that look products up.
     Catalogue &catalogue() { return *m_catalogue; }
@@ -72,6 +83,7 @@ public:
     void ReExportar() override;
 
 private:
+    Outside m_outside;
     StationLogic *m_station = nullptr;
     std::unique_ptr<Catalogue> m_catalogue;
     std::unique_ptr<CatalogueProcedures> m_catalogueProcedures;

@@ -172,6 +172,10 @@ void TestTicketsGui::proposalQuantitiesAreTypedSavedAndPrinted()
     QCOMPARE(f.printers.printed.size(), 1);
     QCOMPARE(f.printers.printed.first().printer, QStringLiteral("PDF"));
     QVERIFY(f.printers.printed.first().lines.join(u'\n').contains(QStringLiteral("712345")));
+    // The PDF takes the name of the order saved just before.
+    QVERIFY(f.printers.printed.first().pdfPath.endsWith(QStringLiteral("datos/pedidos/pedido-20260311-130000.pdf")));
+    QCOMPARE(f.ui.lastAlert().titulo, QStringLiteral("Pedido guardado como PDF"));
+    QCOMPARE(f.ui.lastAlert().sustituye, f.printers.printed.first().pdfPath);
     // Without a note printer chosen, printing says so.
     QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("Command3")), Qt::LeftButton);
     QCOMPARE(f.ui.lastAlert().alerta, QStringLiteral("Problema de Impresora"));
@@ -206,6 +210,7 @@ void TestTicketsGui::closingTheDayShowsRecordsAndPrints()
     QCOMPARE(f.printers.printed.size(), 1);
     QCOMPARE(f.printers.printed.first().printer, QStringLiteral("PDF"));
     QCOMPARE(f.ui.lastAlert().titulo, QStringLiteral("Cierre guardado como PDF"));
+    QVERIFY(f.printers.printed.first().pdfPath.endsWith(QStringLiteral("datos/cierres/cierre-20260311.pdf")));
     QVERIFY(f.home.read(QStringLiteral("datos/tickets/diario.txt")).contains("CIERRE|Z-20260311|"));
 
     // Closing again tells the first closing and records nothing more.

@@ -2,8 +2,8 @@
 
 #include "core/Clock.h"
 #include "dispensing/DispensingProcedures.h"
-#include "recas/RecasProcedures.h"
 #include "recas/ServiceComponent.h"
+#include "station/ProcedureRouter.h"
 #include "StationFixture.h"
 
 #include <QFile>
@@ -57,14 +57,18 @@ private:
     ScriptedService &m_service;
 };
 
-// The station's procedures wired as the router wires them: the service's
-// procedures and the dispensing workflow, the sale and the product files
-// recorded.
-class DispensingRouter : public StationProcedures
+// The station's procedures as the main window has them, with the service
+// and the product names scripted; what the dispensing workflow hands to the
+// sale and to the product files is recorded instead of done.
+class DispensingRouter : public ProcedureRouter
 {
 public:
-    RecasProcedures *recas = nullptr;
-    DispensingProcedures *dispensing = nullptr;
+    DispensingRouter(ScriptedService &service, const QHash<QString, QString> &products)
+        : ProcedureRouter({ [&service] { return std::make_unique<ScriptedComponent>(service); },
+            [&products](const QString &code) { return products.value(code); } })
+    {
+    }
+
     QStringList calls;
     QQueue<QString> nameSearchAnswers;
     QStringList nameSearches;
@@ -72,96 +76,6 @@ public:
     QStringList sold;
     bool saleTakes = true;
     QList<int> saleKeys;
-
-    using Call = DispensingProcedures::Call;
-
-    void Option1() override
-    {
-        const Call c(dispensing);
-        recas->Option1();
-    }
-    void Option2() override
-    {
-        const Call c(dispensing);
-        recas->Option2();
-    }
-    void Option4() override
-    {
-        const Call c(dispensing);
-        recas->Option4();
-    }
-    void Option5() override
-    {
-        const Call c(dispensing);
-        recas->Option5();
-    }
-    void Option6() override
-    {
-        const Call c(dispensing);
-        recas->Option6();
-    }
-    void Option9() override
-    {
-        const Call c(dispensing);
-        recas->Option9();
-    }
-    void Option10() override
-    {
-        const Call c(dispensing);
-        recas->Option10();
-    }
-    void Option7() override
-    {
-        const Call c(dispensing);
-        dispensing->Option7();
-    }
-    void Option8() override
-    {
-        const Call c(dispensing);
-        dispensing->Option8();
-    }
-    void Option11() override
-    {
-        const Call c(dispensing);
-        dispensing->Option11();
-    }
-    void Option13() override
-    {
-        const Call c(dispensing);
-        dispensing->Option13();
-    }
-    void Option14() override
-    {
-        const Call c(dispensing);
-        dispensing->Option14();
-    }
-    void Option15() override
-    {
-        const Call c(dispensing);
-        dispensing->Option15();
-    }
-    void Option16() override
-    {
-        const Call c(dispensing);
-        dispensing->Option16();
-    }
-    void keyPress(int key, const QString &text) override
-    {
-        const Call c(dispensing);
-        dispensing->keyPress(key, text);
-    }
-    QString PatientRegime() const override { return dispensing->views().PatientRegime(); }
-    QList<ConfirmationNote::Pack> visitPacks() const override { return dispensing->keys().packs().visitPacks(); }
-    void confirmationRecovered(const ConfirmationNote &note, const QHash<QString, int> &handedOver) override
-    {
-        dispensing->keys().packs().recovered(note, handedOver);
-    }
-    void recoverInterruptedWork() override { recas->reconcileConfirmation(); }
-    void Grid1RowColChange() override { dispensing->Grid1RowColChange(); }
-    void Grid1SelChange() override { dispensing->Grid1SelChange(); }
-    void List2Click(int index) override { dispensing->List2Click(index); }
-    void List4Click(int index) override { dispensing->List4Click(index); }
-    void Command3Click() override { dispensing->Command3Click(); }
 
     void Option20() override { calls.append(QStringLiteral("Option20")); }
     void OpenProductFiles() override { calls.append(QStringLiteral("OpenProductFiles")); }
@@ -280,26 +194,23 @@ struct DispensingFixture
 
     TempHome home;
     FakeUi ui;
+    ScriptedService service;
+    QHash<QString, QString> products;
     DispensingRouter procedures;
     MemorySecretStore secrets;
     FakePrinters printers;
     StationLogic logic;
-    ScriptedService service;
-    QHash<QString, QString> products;
-    RecasProcedures recas;
-    DispensingProcedures dispensing;
+    DispensingProcedures &dispensing;
 
     // A new home, or the home a killed station left (a restart).
     explicit DispensingFixture(const QString &existingHome = QString())
         : home(existingHome.isEmpty() ? TempHome() : TempHome(existingHome))
+        , procedures(service, products)
         , secrets(false)
         , logic(home.paths(), ui, procedures, secrets, printers)
-        , recas(logic, [this] { return std::make_unique<ScriptedComponent>(service); })
-        , dispensing(logic, [this](const QString &code) { return products.value(code); })
+        , dispensing((procedures.attach(logic), procedures.dispensing()))
     {
         Clock::setFixed(QDateTime(QDate(2026, 3, 15), QTime(10, 30)));
-        procedures.recas = &recas;
-        procedures.dispensing = &dispensing;
         logic.create(QString());
         StationState &s = state();
         s.PharmacyCode = QStringLiteral("16000123");

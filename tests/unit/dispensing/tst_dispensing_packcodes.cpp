@@ -614,7 +614,7 @@ void TestDispensingPackCodes::killedConfirmationLogsItsPacksOnce()
     QVERIFY(killedAt(point, [&f] { f.logic.keyDown(Qt::Key_F3, QString()); }));
     const bool logged = point == u"confirm.logged";
     QCOMPARE(traceLog(f).count("\"FAC-9\""), logged ? expected.count("\"FAC-9\"") : 0);
-    QCOMPARE(QFile::exists(f.recas.confirmationNotePath()), true);
+    QCOMPARE(QFile::exists(f.procedures.recas().confirmationNotePath()), true);
 
     const DispensingFixture restarted(f.home.path());
     QCOMPARE(traceLog(f).split('\n'), expected.split('\n'));
