@@ -15,6 +15,7 @@
 
 #include <QTest>
 
+#include <limits>
 #include <numeric>
 #include <random>
 
@@ -297,6 +298,33 @@ void TestCatalogueSearch::recordReaderReadsAsTheFileDoes()
     FixedRecordFile closed;
     FixedRecordReader nothing(closed);
     QCOMPARE(nothing.read(3).size(), 0);
+
+    // Many records at once: each index gets its own record, whatever the
+    // order, repeats, holes and numbers below 1 or far past the end.
+    const std::vector<qint64> numbers { 50, 1, 101, 102, 5000, 0, -3, 50, 49, 100, 2, 33, 1,
+        std::numeric_limits<qint64>::max(), 99 };
+    QList<QByteArray> got(qsizetype(numbers.size()));
+    QByteArray buffer;
+    int visits = 0;
+    file.readMany(
+        numbers,
+        [&](size_t i, QByteArrayView record) {
+            got[qsizetype(i)] = record.toByteArray();
+            ++visits;
+        },
+        buffer);
+    QCOMPARE(visits, int(numbers.size()));
+    for (size_t i = 0; i < numbers.size(); ++i)
+        QCOMPARE(got.at(qsizetype(i)), file.read(numbers[i]));
+    // Records far apart come in reads of their own, with the same bytes.
+    std::mt19937 random(7);
+    std::uniform_int_distribution<qint64> anywhere(-5, 400000);
+    std::vector<qint64> scattered;
+    for (int i = 0; i < 300; ++i)
+        scattered.push_back(i % 3 ? anywhere(random) : anywhere(random) % 120);
+    file.readMany(
+        scattered, [&](size_t i, QByteArrayView record) { QCOMPARE(record.toByteArray(), file.read(scattered[i])); },
+        buffer);
 }
 
 void TestCatalogueSearch::codeLookUpGivesTheFirstEntryInAnyOrder()
