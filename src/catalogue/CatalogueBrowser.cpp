@@ -13,6 +13,7 @@
 #include "core/TextCodec.h"
 #include "Extranet.h"
 #include "NameSearch.h"
+#include "RecordFieldText.h"
 #include "shell/StationLogic.h"
 #include "shell/Ui.h"
 
@@ -147,9 +148,9 @@ void CatalogueBrowser::buscarcat(int mode)
     m_grid.setVisible(true);
 }
 
-void CatalogueBrowser::addRecord(qint64 recordNumber)
+void CatalogueBrowser::addRecord(qint64 recordNumber, FixedRecordReader *reader)
 {
-    m_catalogue.ReadCatalogueRecord(recordNumber);
+    m_catalogue.ReadCatalogueRecord(recordNumber, reader);
     lastMatch = recordNumber;
     añadir();
 }
@@ -216,6 +217,9 @@ void CatalogueBrowser::fieldFilter()
 {
     const QByteArray wanted = TextCodec::toCp1252(searchValue);
     const bool positive = searchValue == u">";
+    // A filter may match thousands of records in file order: they are read
+    // in blocks of neighbours.
+    FixedRecordReader records(m_catalogue.file(ProductFiles::kCatalogue));
     for (int element = 1; element <= 2; ++element) {
         const CatalogueList &list = m_catalogue.LCAT(element);
         const qsizetype size = list.count();
@@ -225,7 +229,7 @@ void CatalogueBrowser::fieldFilter()
             const QByteArrayView field = ByteView::mid(list.line(i), fieldStart - 1, fieldLength);
             const bool match = positive ? positiveValue(field) : field == QByteArrayView(wanted);
             if (match)
-                addRecord(list.recordNumber(i));
+                addRecord(list.recordNumber(i), &records);
         }
     }
 }
@@ -252,18 +256,19 @@ void CatalogueBrowser::añadir()
         }
     }
     m_grid.setText(row, 4, record.text(CatalogueRecord::SecondaryGroupPos, 1));
-    m_grid.setText(
-        row, 5, (basicVal(code) < 600000 ? QStringLiteral("<-") : QStringLiteral(">-")) + record.groupCode());
-    const double lab = basicVal(record.labCode());
+    const double codeValue = RecordFieldText::value(record.field(CatalogueRecord::CodePos, CatalogueRecord::CodeLen));
+    m_grid.setText(row, 5, (codeValue < 600000 ? QStringLiteral("<-") : QStringLiteral(">-")) + record.groupCode());
+    const double lab = RecordFieldText::value(record.field(CatalogueRecord::LabPos, CatalogueRecord::LabLen));
     if (lab > 0)
-        m_grid.setText(row, 6, QString::number(lab, 'f', 0));
+        m_grid.setText(row, 6, RecordFieldText::wholeNumber(lab));
     const char vat = record.vatDigit();
     if (vat != ' ')
-        m_grid.setText(row, 7, types.value(4, int(basicVal(record.text(CatalogueRecord::VatPos, 1)))).right(1));
-    m_grid.setText(row, 8, Money::fromText(record.cost()).toString());
-    m_grid.setText(row, 9, Money::fromText(record.pvp()).toString());
+        m_grid.setText(
+            row, 7, types.value(4, int(RecordFieldText::value(record.field(CatalogueRecord::VatPos, 1)))).right(1));
+    m_grid.setText(row, 8, RecordFieldText::amount(record.field(CatalogueRecord::CostPos, CatalogueRecord::PriceLen)));
+    m_grid.setText(row, 9, RecordFieldText::amount(record.field(CatalogueRecord::PvpPos, CatalogueRecord::PriceLen)));
     m_grid.setText(row, 10, record.bonus());
-    m_grid.setText(row, kRecordColumn, QString::number(lastMatch));
+    m_grid.setText(row, kRecordColumn, RecordFieldText::number(lastMatch));
     m_grid.setRow(row);
 }
 

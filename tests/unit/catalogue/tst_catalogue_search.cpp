@@ -6,9 +6,11 @@
 #include "catalogue/Catalogue.h"
 #include "catalogue/NameSearch.h"
 #include "catalogue/ProductRecord.h"
+#include "catalogue/RecordFieldText.h"
 #include "catalogue/TextOrder.h"
 #include "core/BasicNumber.h"
 #include "core/FixedRecordFile.h"
+#include "core/Money.h"
 #include "core/TextCodec.h"
 #include "ProductFilesFixture.h"
 #include "TempHome.h"
@@ -143,6 +145,7 @@ private slots:
     void recordReaderReadsAsTheFileDoes();
     void codeLookUpGivesTheFirstEntryInAnyOrder();
     void sortedTextsKeepTheComparisonsOrder();
+    void fieldTextsReadAsTheGeneralReading();
 };
 
 void TestCatalogueSearch::catalogueSearchFindsWhatItAlwaysFound_data()
@@ -381,4 +384,38 @@ void TestCatalogueSearch::sortedTextsKeepTheComparisonsOrder()
 }
 
 QTEST_GUILESS_MAIN(TestCatalogueSearch)
+void TestCatalogueSearch::fieldTextsReadAsTheGeneralReading()
+{
+    QStringList fields { QString(), QStringLiteral("        "), QStringLiteral("   12.50"), QStringLiteral("    0.00"),
+        QStringLiteral("12.505"), QStringLiteral("12.5049"), QStringLiteral("  .999"), QStringLiteral("."),
+        QStringLiteral("1 2.3 4"), QStringLiteral("-12.50"), QStringLiteral("+3"), QStringLiteral("12a.50"),
+        QStringLiteral("1.2.3"), QStringLiteral("999999999.99"), QStringLiteral("1000000000"),
+        QStringLiteral("0000000001234"), QStringLiteral("99999999999999999999"), QStringLiteral("\t7\r\n"),
+        QStringLiteral("é5"), QStringLiteral("5é"), QStringLiteral("00017"), QStringLiteral("   17"),
+        QStringLiteral("123456789012345"), QStringLiteral("1234567890123456") };
+    std::mt19937 random(5);
+    const QString alphabet = QStringLiteral(" 0123456789.-+\tx€");
+    std::uniform_int_distribution<int> pick(0, int(alphabet.size()) - 1);
+    std::uniform_int_distribution<int> width(1, 18);
+    for (int i = 0; i < 20000; ++i) {
+        QString field;
+        for (int w = width(random); w > 0; --w)
+            field += alphabet.at(i % 4 ? pick(random) % 12 : pick(random));
+        fields.append(field);
+    }
+    for (const QString &field : fields) {
+        const QByteArray bytes = TextCodec::toCp1252(field);
+        QCOMPARE(RecordFieldText::amount(bytes), Money::fromText(field).toString());
+        QCOMPARE(RecordFieldText::value(bytes), basicVal(field));
+        const double value = basicVal(field);
+        if (value > 0)
+            QCOMPARE(RecordFieldText::wholeNumber(value), QString::number(value, 'f', 0));
+    }
+    for (const qint64 n : { qint64(0), qint64(7), qint64(-7), qint64(100000), qint64(999999999999999),
+             qint64(1000000000000000), std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min() })
+        QCOMPARE(RecordFieldText::number(n), QString::number(n));
+    for (const double v : { 0.0, 0.4, 0.5, 1.5, 2.5, 17.0, 1e14 + 1, 1e15, 1e15 + 2, 1e300, -3.0 })
+        QCOMPARE(RecordFieldText::wholeNumber(v), QString::number(v, 'f', 0));
+}
+
 #include "tst_catalogue_search.moc"
