@@ -23,8 +23,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <map>
 #include <memory>
 #include <random>
+#include <string>
 
 namespace {
 
@@ -158,6 +161,55 @@ Data &data()
     static Data d;
     return d;
 }
+
+// The CPU time this thread has used, in seconds: on a busy machine it
+// varies less than the clock.
+double threadSeconds()
+{
+    timespec t {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// Times a search together with its anchors, one after the other in every
+// iteration, so that all see the same machine and the same caches; the
+// search's CPU time as a multiple of each anchor's is printed beside it as
+// x_<anchor>, the anchor's own time per iteration as <anchor>_ms.
+class AnchorClock
+{
+public:
+    explicit AnchorClock(benchmark::State &state)
+        : m_state(state)
+    {
+    }
+    ~AnchorClock()
+    {
+        const double iterations = double(qMax<benchmark::IterationCount>(1, m_state.iterations()));
+        for (const auto &[name, seconds] : m_anchors) {
+            m_state.counters[name + "_ms"] = seconds / iterations * 1e3;
+            m_state.counters["x_" + name] = seconds > 0 ? m_search / seconds : 0;
+        }
+    }
+    template <typename Search> void search(Search &&run)
+    {
+        const double start = threadSeconds();
+        run();
+        m_search += threadSeconds() - start;
+    }
+    template <typename Anchor> void anchor(const std::string &name, Anchor &&run)
+    {
+        m_state.PauseTiming();
+        const double start = threadSeconds();
+        run();
+        m_anchors[name] += threadSeconds() - start;
+        m_state.ResumeTiming();
+    }
+
+private:
+    benchmark::State &m_state;
+    double m_search = 0;
+    std::map<std::string, double> m_anchors;
+};
 
 void BM_ReadRaw_Catalogue(benchmark::State &state)
 {
@@ -337,6 +389,19 @@ const char *const kNeedles[] = { "GASTRO", "ZINCRINO" };
 
 // The anchor: a plain substring scan over the same entries' bytes, counting
 // the lines that hold the text.
+qint64 substringScan(const Catalogue &catalogue, const QByteArrayMatcher &matcher)
+{
+    qint64 hits = 0;
+    for (int element = 1; element <= 2; ++element) {
+        const CatalogueList &list = catalogue.LCAT(element);
+        for (qsizetype i = 0; i < list.count(); ++i) {
+            const QByteArrayView line = list.line(i);
+            hits += matcher.indexIn(line.data(), line.size(), 0) >= 0;
+        }
+    }
+    return hits;
+}
+
 void BM_NameSearch_SubstringScan_Anchor(benchmark::State &state)
 {
     Catalogue &catalogue = *data().catalogue;
@@ -344,14 +409,7 @@ void BM_NameSearch_SubstringScan_Anchor(benchmark::State &state)
     const QByteArrayMatcher matcher(kNeedles[state.range(0)]);
     qint64 hits = 0;
     for (auto _ : state) {
-        hits = 0;
-        for (int element = 1; element <= 2; ++element) {
-            const CatalogueList &list = catalogue.LCAT(element);
-            for (qsizetype i = 0; i < list.count(); ++i) {
-                const QByteArrayView line = list.line(i);
-                hits += matcher.indexIn(line.data(), line.size(), 0) >= 0;
-            }
-        }
+        hits = substringScan(catalogue, matcher);
         benchmark::DoNotOptimize(hits);
     }
     state.counters["hits"] = double(hits);
@@ -359,7 +417,7 @@ void BM_NameSearch_SubstringScan_Anchor(benchmark::State &state)
 BENCHMARK(BM_NameSearch_SubstringScan_Anchor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Catalogue-only mode: every entry holding the text, each hit's record read
-// and priced.
+// and priced; x_scan is its CPU time over the substring scan's.
 void BM_NameSearch_Catalogue(benchmark::State &state)
 {
     Catalogue &catalogue = *data().catalogue;
@@ -367,10 +425,14 @@ void BM_NameSearch_Catalogue(benchmark::State &state)
     catalogue.loadChargeTable();
     catalogue.openCatalogueFile();
     const QString text = QString::fromLatin1(kNeedles[state.range(0)]);
+    const QByteArrayMatcher matcher(kNeedles[state.range(0)]);
     qsizetype hits = 0;
-    for (auto _ : state) {
-        const QStringList found = catalogue.searchByName(text, 4);
-        hits = found.size();
+    {
+        AnchorClock clock(state);
+        for (auto _ : state) {
+            clock.search([&] { hits = catalogue.searchByName(text, 4).size(); });
+            clock.anchor("scan", [&] { benchmark::DoNotOptimize(substringScan(catalogue, matcher)); });
+        }
     }
     state.counters["hits"] = double(hits);
 }
@@ -392,36 +454,75 @@ Catalogue &indexStation()
 }
 
 // The anchor: the same baseA records, already in memory, compared by name.
-void BM_NameIndex_PrefixScan_Anchor(benchmark::State &state)
+struct PrefixScan
 {
-    const QByteArray baseA = readRaw(data().dir.filePath(QStringLiteral("csegur/baseA")));
-    const QByteArray nomBd = readRaw(data().dir.filePath(QStringLiteral("csegur/nom-bd")));
-    const QByteArray innBd = readRaw(data().dir.filePath(QStringLiteral("csegur/inn-bd")));
-    const QByteArray wanted(kBeginnings[state.range(0)]);
-    const int key = NameSearch::nameKey(QString::fromLatin1(wanted));
-    const qint64 first = innBd.mid((key - 1) * 14, 7).trimmed().toLongLong();
-    const qint64 last = innBd.mid((key - 1) * 14 + 7, 7).trimmed().toLongLong();
-    qint64 hits = 0;
-    for (auto _ : state) {
-        hits = 0;
+    QByteArray baseA = readRaw(data().dir.filePath(QStringLiteral("csegur/baseA")));
+    QByteArray nomBd = readRaw(data().dir.filePath(QStringLiteral("csegur/nom-bd")));
+    QByteArray innBd = readRaw(data().dir.filePath(QStringLiteral("csegur/inn-bd")));
+    QByteArray wanted;
+    qint64 first = 0;
+    qint64 last = 0;
+
+    explicit PrefixScan(const char *text)
+        : wanted(text)
+    {
+        const int key = NameSearch::nameKey(QString::fromLatin1(wanted));
+        first = innBd.mid((key - 1) * 14, 7).trimmed().toLongLong();
+        last = innBd.mid((key - 1) * 14 + 7, 7).trimmed().toLongLong();
+    }
+
+    qint64 hits() const
+    {
+        qint64 hits = 0;
         for (qint64 p = last; p >= first; --p) {
             const qint64 r = QByteArrayView(nomBd).sliced((p - 1) * 7, 7).trimmed().toLongLong();
             hits += QByteArrayView(baseA).sliced((r - 1) * 62 + 6, 30).startsWith(wanted);
         }
+        return hits;
+    }
+
+    // A search must read baseA afresh each time, since the management
+    // program may change it: the same scan after reading the whole file
+    // into a buffer kept across searches.
+    qint64 readAndHits(QFile &file)
+    {
+        file.seek(0);
+        file.read(baseA.data(), baseA.size());
+        return hits();
+    }
+};
+
+void BM_NameIndex_PrefixScan_Anchor(benchmark::State &state)
+{
+    const PrefixScan scan(kBeginnings[state.range(0)]);
+    qint64 hits = 0;
+    for (auto _ : state) {
+        hits = scan.hits();
         benchmark::DoNotOptimize(hits);
     }
     state.counters["hits"] = double(hits);
-    state.counters["visited"] = double(last - first + 1);
+    state.counters["visited"] = double(scan.last - scan.first + 1);
 }
 BENCHMARK(BM_NameIndex_PrefixScan_Anchor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// x_scan: CPU time over the in-memory prefix scan's; x_read_scan: over the
+// same scan after reading baseA whole into a kept buffer.
 void BM_NameSearch_Index(benchmark::State &state)
 {
     Catalogue &catalogue = indexStation();
     const QString text = QString::fromLatin1(kBeginnings[state.range(0)]);
+    PrefixScan scan(kBeginnings[state.range(0)]);
+    QFile baseA(data().dir.filePath(QStringLiteral("csegur/baseA")));
+    baseA.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     qsizetype hits = 0;
-    for (auto _ : state)
-        hits = catalogue.searchByName(text, 3).size();
+    {
+        AnchorClock clock(state);
+        for (auto _ : state) {
+            clock.search([&] { hits = catalogue.searchByName(text, 3).size(); });
+            clock.anchor("scan", [&] { benchmark::DoNotOptimize(scan.hits()); });
+            clock.anchor("read_scan", [&] { benchmark::DoNotOptimize(scan.readAndHits(baseA)); });
+        }
+    }
     state.counters["hits"] = double(hits);
 }
 BENCHMARK(BM_NameSearch_Index)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -71,14 +71,17 @@ qint64 Catalogue::FindCatalogueEntry(const QString &code) const
     return index < 0 ? 0 : list.recordNumber(index);
 }
 
-bool Catalogue::ReadCatalogueRecord(qint64 n)
+bool Catalogue::ReadCatalogueRecord(qint64 n, FixedRecordReader *reader)
 {
     if (!m_files.catalogueIsOpen()) {
         m_record.clear();
         return false;
     }
     FixedRecordFile &f = m_files.file(ProductFiles::kCatalogue);
-    m_record = CatalogueRecord(f.read(n));
+    if (reader)
+        m_record.assign(reader->read(n));
+    else
+        m_record = CatalogueRecord(f.read(n));
     return n >= 1 && n <= f.recordCount();
 }
 

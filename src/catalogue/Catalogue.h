@@ -45,7 +45,8 @@ public:
 
     // Reads record n of the catalogue (file 25) into the buffer. A record past
     // the end, or file 25 not being the catalogue, leaves blanks and gives false.
-    bool ReadCatalogueRecord(qint64 n);
+    // A pass over many records reads them through a reader of file 25.
+    bool ReadCatalogueRecord(qint64 n, FixedRecordReader *reader = nullptr);
 
     // When the buffer's PVP is zero, writes the computed price into it (not
     // into the file).

@@ -10,6 +10,7 @@ class Catalogue;
 class CatalogueBrowserView;
 class CatalogueLoadView;
 class CatalogueProcedures;
+class FixedRecordReader;
 class StationLogic;
 
 // The catalogue browser ReCatalogo without its widgets: the product grid and
@@ -114,7 +115,8 @@ private:
     void textSearch();
     void codeFilter(int mode);
     void fieldFilter();
-    void addRecord(qint64 recordNumber);
+    // Reads the record (through reader when given) and adds its row.
+    void addRecord(qint64 recordNumber, FixedRecordReader *reader = nullptr);
     // Asks the view's picker for Label2 and, unless cancelled, filters by it.
     void pickAndFilter(QString (CatalogueBrowserView::*picker)(const QString &), int mode);
 

@@ -7,6 +7,7 @@
 #include "core/Money.h"
 #include "core/TextCodec.h"
 #include "NameSearch.h"
+#include "RecordFieldText.h"
 
 namespace {
 
@@ -92,9 +93,9 @@ void CatalogueBrowser::buscarcat(int mode)
     m_grid.setVisible(true);
 }
 
-void CatalogueBrowser::addRecord(qint64 recordNumber)
+void CatalogueBrowser::addRecord(qint64 recordNumber, FixedRecordReader *reader)
 {
-    m_catalogue.ReadCatalogueRecord(recordNumber);
+    m_catalogue.ReadCatalogueRecord(recordNumber, reader);
     lastMatch = recordNumber;
     añadir();
 }
@@ -155,11 +156,14 @@ void CatalogueBrowser::fieldFilter()
 {
     const QByteArray wanted = TextCodec::toCp1252(searchValue);
     const bool positive = searchValue == u">";
-    eachEntry([this, &wanted, positive](const CatalogueList &list, qsizetype i) {
+    // A filter may match thousands of records in file order: they are read
+    // in blocks of neighbours.
+    FixedRecordReader records(m_catalogue.file(ProductFiles::kCatalogue));
+    eachEntry([this, &wanted, positive, &records](const CatalogueList &list, qsizetype i) {
         const QByteArrayView field = ByteView::mid(list.line(i), fieldStart - 1, fieldLength);
         const bool match = positive ? positiveValue(field) : field == QByteArrayView(wanted);
         if (match)
-            addRecord(list.recordNumber(i));
+            addRecord(list.recordNumber(i), &records);
     });
 }
 
@@ -185,17 +189,18 @@ void CatalogueBrowser::añadir()
         }
     }
     m_grid.setText(row, 4, record.text(CatalogueRecord::SecondaryGroupPos, 1));
-    m_grid.setText(
-        row, 5, (basicVal(code) < 600000 ? QStringLiteral("<-") : QStringLiteral(">-")) + record.groupCode());
-    const double lab = basicVal(record.labCode());
+    const double codeValue = RecordFieldText::value(record.field(CatalogueRecord::CodePos, CatalogueRecord::CodeLen));
+    m_grid.setText(row, 5, (codeValue < 600000 ? QStringLiteral("<-") : QStringLiteral(">-")) + record.groupCode());
+    const double lab = RecordFieldText::value(record.field(CatalogueRecord::LabPos, CatalogueRecord::LabLen));
     if (lab > 0)
-        m_grid.setText(row, 6, QString::number(lab, 'f', 0));
+        m_grid.setText(row, 6, RecordFieldText::wholeNumber(lab));
     const char vat = record.vatDigit();
     if (vat != ' ')
-        m_grid.setText(row, 7, types.value(4, int(basicVal(record.text(CatalogueRecord::VatPos, 1)))).right(1));
-    m_grid.setText(row, 8, Money::fromText(record.cost()).toString());
-    m_grid.setText(row, 9, Money::fromText(record.pvp()).toString());
+        m_grid.setText(
+            row, 7, types.value(4, int(RecordFieldText::value(record.field(CatalogueRecord::VatPos, 1)))).right(1));
+    m_grid.setText(row, 8, RecordFieldText::amount(record.field(CatalogueRecord::CostPos, CatalogueRecord::PriceLen)));
+    m_grid.setText(row, 9, RecordFieldText::amount(record.field(CatalogueRecord::PvpPos, CatalogueRecord::PriceLen)));
     m_grid.setText(row, 10, record.bonus());
-    m_grid.setText(row, kRecordColumn, QString::number(lastMatch));
+    m_grid.setText(row, kRecordColumn, RecordFieldText::number(lastMatch));
     m_grid.setRow(row);
 }

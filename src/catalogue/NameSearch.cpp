@@ -6,7 +6,10 @@
 #include "core/TextCodec.h"
 #include "ProductRecord.h"
 
+#include <cstdint>
 #include <cstring>
+#include <limits>
+#include <vector>
 
 namespace NameSearch {
 
@@ -47,6 +50,18 @@ QString entry(QByteArrayView record, int nameAt, int flagAt, int priceAt, int co
     std::memset(out, ' ', 3);
     out += 3;
     copy(codeAt, kCode);
+    // Entries are mostly plain ASCII, which reads the same in Latin-1 and is
+    // widened many bytes at a time; the code page table is for the others.
+    std::uint64_t high = 0;
+    for (size_t i = 0; i + 8 <= sizeof bytes; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + i, sizeof word);
+        high |= word;
+    }
+    for (size_t i = sizeof bytes / 8 * 8; i < sizeof bytes; ++i)
+        high |= uchar(bytes[i]);
+    if ((high & 0x8080808080808080ull) == 0)
+        return QString::fromLatin1(bytes, qsizetype(sizeof bytes));
     return TextCodec::fromCp1252(QByteArrayView(bytes, sizeof bytes));
 }
 
@@ -90,25 +105,42 @@ QStringList searchIndex(const QString &text, FixedRecordFile &innBd, FixedRecord
     // stopping at the end keeps a damaged index from spinning for minutes.
     last = qMin<double>(last, double(nomBd.recordCount()));
     const qint64 lowest = qMax<qint64>(1, qint64(first));
-    // The run of positions is read in blocks; the products it names lie
-    // anywhere in baseA, so those blocks stay small.
+    // The run of positions is read in blocks. The products it names lie
+    // anywhere in baseA: they are gathered first and read in file order,
+    // neighbours together, then their entries are listed in the run's order.
     FixedRecordReader positions(nomBd, 512);
-    FixedRecordReader products(baseA, 16);
-    char padded[ProductRecord::kLength];
+    std::vector<qint64> records;
+    records.reserve(size_t(qBound(qint64(0), qint64(last) - lowest + 1, qint64(1) << 20)));
     for (qint64 position = qint64(last); position >= lowest; --position) {
         const double recordNumber = recordNumberOf(positions.read(position));
         if (recordNumber < 1)
             continue;
-        QByteArrayView product = products.read(qint64(recordNumber));
-        if (product.size() < ProductRecord::kLength) {
-            // A file opened with shorter records: the rest reads as blanks.
-            std::memcpy(padded, product.data(), size_t(product.size()));
-            std::memset(padded + product.size(), ' ', size_t(ProductRecord::kLength - product.size()));
-            product = QByteArrayView(padded, ProductRecord::kLength);
-        }
-        if (!product.sliced(kNameAt, kNameLength).startsWith(wantedBytes))
-            continue;
-        found.append(entry(product, kNameAt, 44, 51, 0));
+        // A number beyond any file reads as blanks, as a record past the end.
+        records.push_back(recordNumber < 9.0e18 ? qint64(recordNumber) : std::numeric_limits<qint64>::max());
+    }
+    QList<QString> entries(qsizetype(records.size()));
+    qsizetype hits = 0;
+    char padded[ProductRecord::kLength];
+    QByteArray buffer;
+    baseA.readMany(
+        records,
+        [&](size_t visit, QByteArrayView product) {
+            if (product.size() < ProductRecord::kLength) {
+                // A file opened with shorter records: the rest reads as blanks.
+                std::memcpy(padded, product.data(), size_t(product.size()));
+                std::memset(padded + product.size(), ' ', size_t(ProductRecord::kLength - product.size()));
+                product = QByteArrayView(padded, ProductRecord::kLength);
+            }
+            if (!product.sliced(kNameAt, kNameLength).startsWith(wantedBytes))
+                return;
+            entries[qsizetype(visit)] = entry(product, kNameAt, 44, 51, 0);
+            ++hits;
+        },
+        buffer);
+    found.reserve(hits);
+    for (QString &e : entries) {
+        if (!e.isNull())
+            found.append(std::move(e));
     }
     return found;
 }

@@ -1,6 +1,9 @@
 #include "FixedRecordFile.h"
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
+#include <numeric>
 
 bool FixedRecordFile::open(const QString &path, int recordLength, OpenMode mode)
 {
@@ -59,6 +62,50 @@ bool FixedRecordFile::readInto(qint64 first, qint64 count, char *out)
     }
     std::memset(out + got, ' ', size_t(length - got));
     return got > 0;
+}
+
+void FixedRecordFile::readMany(
+    const std::vector<qint64> &numbers, const std::function<void(size_t, QByteArrayView)> &visit, QByteArray &buffer)
+{
+    const qint64 length = m_recordLength;
+    if (length <= 0)
+        return;
+    // Two records this close are read together: copying the bytes between
+    // them costs less than a read call of its own.
+    constexpr qint64 kGapBytes = 16 * 1024;
+    constexpr qint64 kMostBytesPerRead = 256 * 1024;
+    const qint64 gap = qMax<qint64>(1, kGapBytes / length);
+    const qint64 most = qMax<qint64>(1, kMostBytesPerRead / length);
+    const qint64 farthest = std::numeric_limits<qint64>::max() / length;
+
+    std::vector<size_t> order(numbers.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return numbers[a] < numbers[b]; });
+
+    size_t i = 0;
+    while (i < order.size()) {
+        const qint64 first = numbers[order[i]];
+        if (first < 1 || first > farthest) {
+            buffer.fill(' ', length);
+            visit(order[i], QByteArrayView(buffer));
+            ++i;
+            continue;
+        }
+        qint64 last = first;
+        size_t end = i + 1;
+        while (end < order.size()) {
+            const qint64 next = numbers[order[end]];
+            if (next > farthest || next - last > gap || next - first >= most)
+                break;
+            last = next;
+            ++end;
+        }
+        const qint64 count = last - first + 1;
+        buffer.resize(count * length);
+        readInto(first, count, buffer.data());
+        for (; i < end; ++i)
+            visit(order[i], QByteArrayView(buffer).sliced((numbers[order[i]] - first) * length, length));
+    }
 }
 
 bool FixedRecordFile::write(qint64 recordNumber, const QByteArray &bytes)

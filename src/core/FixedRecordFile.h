@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QString>
 
+#include <functional>
+#include <vector>
+
 // A file of fixed-length records addressed by 1-based record number, as the
 // management program keeps its product files and the hand-off flag. The file
 // is opened without locks and read straight from disk on every access, because
@@ -35,6 +38,15 @@ public:
     // recordLength() bytes) in one read; what lies past the end reads as
     // blanks. False when nothing could be read.
     bool readInto(qint64 first, qint64 count, char *out);
+
+    // Reads the records named in numbers (any order, repeats allowed) and
+    // hands each one's bytes, recordLength() long, to visit with its index
+    // in numbers, in ascending record order. Neighbouring records come in one
+    // read into buffer, so a pass over thousands of records scattered over
+    // the file costs a few large reads instead of one per record. A record
+    // below 1 or past the end reads as blanks, as read() gives it.
+    void readMany(const std::vector<qint64> &numbers, const std::function<void(size_t, QByteArrayView)> &visit,
+        QByteArray &buffer);
 
     // Writes the record, padding with blanks or cutting to the record length.
     bool write(qint64 recordNumber, const QByteArray &bytes);

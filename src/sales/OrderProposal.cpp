@@ -202,8 +202,82 @@ void OrderProposal::addTicketFile(QByteArrayView bytes)
     }
 }
 
+namespace {
+
+// Each byte of code page 1252 as the big-endian UTF-16 of its character and
+// of its case-folded form: texts of these bytes then order by memcmp as
+// their texts do, without regard to case or with it.
+struct SortBytes
+{
+    std::array<std::array<uchar, 2>, 256> exact;
+    std::array<std::array<uchar, 2>, 256> folded;
+    bool oneCharacterEach = true;
+
+    SortBytes()
+    {
+        QByteArray all(256, Qt::Uninitialized);
+        for (int b = 0; b < 256; ++b)
+            all[b] = char(b);
+        const QString text = TextCodec::fromCp1252(all);
+        oneCharacterEach = text.size() == 256;
+        for (int b = 0; b < 256 && oneCharacterEach; ++b) {
+            const char16_t c = text.at(b).unicode();
+            const char16_t f = text.at(b).toCaseFolded().unicode();
+            oneCharacterEach = !QChar::isSurrogate(c) && !QChar::isSurrogate(f);
+            exact[size_t(b)] = { uchar(c >> 8), uchar(c & 0xFF) };
+            folded[size_t(b)] = { uchar(f >> 8), uchar(f & 0xFF) };
+        }
+    }
+};
+
+} // namespace
+
 QList<OrderProposal::Entry> OrderProposal::entries() const
 {
+    constexpr int kLength = kDescriptionWidth + kCodeWidth;
+    const auto textBytes = [](const Product &p) {
+        const char *bytes = reinterpret_cast<const char *>(p.key.data());
+        QByteArray key(bytes, kDescriptionWidth);
+        key.append(bytes + kCodeOffset, kCodeWidth);
+        return key;
+    };
+    const auto entryOf = [](const QString &key, qint64 units) {
+        return Entry { key.mid(kDescriptionWidth, kCodeWidth).trimmed(), key.left(kDescriptionWidth).trimmed(), units };
+    };
+    QList<Entry> result;
+    result.reserve(qsizetype(m_products.size()));
+
+    // The list's order: description and code as one text without regard to
+    // case, then with it. Every key is 36 single-byte characters, so the
+    // comparison of texts is that of their characters' sort bytes.
+    static const SortBytes sortBytes;
+    if (sortBytes.oneCharacterEach) {
+        struct Sortable
+        {
+            std::array<uchar, 4 * kLength> bytes; // folded, then exact
+            size_t product;
+        };
+        std::vector<Sortable> sortable(m_products.size());
+        for (size_t i = 0; i < m_products.size(); ++i) {
+            const uchar *key = reinterpret_cast<const uchar *>(m_products[i].key.data());
+            uchar *out = sortable[i].bytes.data();
+            for (int c = 0; c < kLength; ++c) {
+                const uchar b = key[c < kDescriptionWidth ? c : kCodeOffset + c - kDescriptionWidth];
+                std::memcpy(out + 2 * c, sortBytes.folded[b].data(), 2);
+                std::memcpy(out + 2 * (kLength + c), sortBytes.exact[b].data(), 2);
+            }
+            sortable[i].product = i;
+        }
+        std::sort(sortable.begin(), sortable.end(), [](const Sortable &a, const Sortable &b) {
+            return std::memcmp(a.bytes.data(), b.bytes.data(), a.bytes.size()) < 0;
+        });
+        for (const Sortable &s : sortable) {
+            const Product &p = m_products[s.product];
+            result.append(entryOf(TextCodec::fromCp1252(textBytes(p)), p.units));
+        }
+        return result;
+    }
+
     struct Keyed
     {
         QString key;
@@ -211,20 +285,13 @@ QList<OrderProposal::Entry> OrderProposal::entries() const
     };
     QList<Keyed> keyed;
     keyed.reserve(qsizetype(m_products.size()));
-    for (const Product &p : m_products) {
-        const char *bytes = reinterpret_cast<const char *>(p.key.data());
-        QByteArray key(bytes, kDescriptionWidth);
-        key.append(bytes + kCodeOffset, kCodeWidth);
-        keyed.append({ TextCodec::fromCp1252(key), p.units });
-    }
+    for (const Product &p : m_products)
+        keyed.append({ TextCodec::fromCp1252(textBytes(p)), p.units });
     std::sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
         const int c = a.key.compare(b.key, Qt::CaseInsensitive);
         return c != 0 ? c < 0 : a.key < b.key;
     });
-    QList<Entry> result;
-    result.reserve(keyed.size());
     for (const Keyed &k : keyed)
-        result.append(
-            { k.key.mid(kDescriptionWidth, kCodeWidth).trimmed(), k.key.left(kDescriptionWidth).trimmed(), k.units });
+        result.append(entryOf(k.key, k.units));
     return result;
 }

@@ -6,15 +6,18 @@
 #include "catalogue/Catalogue.h"
 #include "catalogue/NameSearch.h"
 #include "catalogue/ProductRecord.h"
+#include "catalogue/RecordFieldText.h"
 #include "catalogue/TextOrder.h"
 #include "core/BasicNumber.h"
 #include "core/FixedRecordFile.h"
+#include "core/Money.h"
 #include "core/TextCodec.h"
 #include "ProductFilesFixture.h"
 #include "TempHome.h"
 
 #include <QTest>
 
+#include <limits>
 #include <numeric>
 #include <random>
 
@@ -142,6 +145,7 @@ private slots:
     void recordReaderReadsAsTheFileDoes();
     void codeLookUpGivesTheFirstEntryInAnyOrder();
     void sortedTextsKeepTheComparisonsOrder();
+    void fieldTextsReadAsTheGeneralReading();
 };
 
 void TestCatalogueSearch::catalogueSearchFindsWhatItAlwaysFound_data()
@@ -297,6 +301,33 @@ void TestCatalogueSearch::recordReaderReadsAsTheFileDoes()
     FixedRecordFile closed;
     FixedRecordReader nothing(closed);
     QCOMPARE(nothing.read(3).size(), 0);
+
+    // Many records at once: each index gets its own record, whatever the
+    // order, repeats, holes and numbers below 1 or far past the end.
+    const std::vector<qint64> numbers { 50, 1, 101, 102, 5000, 0, -3, 50, 49, 100, 2, 33, 1,
+        std::numeric_limits<qint64>::max(), 99 };
+    QList<QByteArray> got(qsizetype(numbers.size()));
+    QByteArray buffer;
+    int visits = 0;
+    file.readMany(
+        numbers,
+        [&](size_t i, QByteArrayView record) {
+            got[qsizetype(i)] = record.toByteArray();
+            ++visits;
+        },
+        buffer);
+    QCOMPARE(visits, int(numbers.size()));
+    for (size_t i = 0; i < numbers.size(); ++i)
+        QCOMPARE(got.at(qsizetype(i)), file.read(numbers[i]));
+    // Records far apart come in reads of their own, with the same bytes.
+    std::mt19937 random(7);
+    std::uniform_int_distribution<qint64> anywhere(-5, 400000);
+    std::vector<qint64> scattered;
+    for (int i = 0; i < 300; ++i)
+        scattered.push_back(i % 3 ? anywhere(random) : anywhere(random) % 120);
+    file.readMany(
+        scattered, [&](size_t i, QByteArrayView record) { QCOMPARE(record.toByteArray(), file.read(scattered[i])); },
+        buffer);
 }
 
 void TestCatalogueSearch::codeLookUpGivesTheFirstEntryInAnyOrder()
@@ -353,4 +384,38 @@ void TestCatalogueSearch::sortedTextsKeepTheComparisonsOrder()
 }
 
 QTEST_GUILESS_MAIN(TestCatalogueSearch)
+void TestCatalogueSearch::fieldTextsReadAsTheGeneralReading()
+{
+    QStringList fields { QString(), QStringLiteral("        "), QStringLiteral("   12.50"), QStringLiteral("    0.00"),
+        QStringLiteral("12.505"), QStringLiteral("12.5049"), QStringLiteral("  .999"), QStringLiteral("."),
+        QStringLiteral("1 2.3 4"), QStringLiteral("-12.50"), QStringLiteral("+3"), QStringLiteral("12a.50"),
+        QStringLiteral("1.2.3"), QStringLiteral("999999999.99"), QStringLiteral("1000000000"),
+        QStringLiteral("0000000001234"), QStringLiteral("99999999999999999999"), QStringLiteral("\t7\r\n"),
+        QStringLiteral("é5"), QStringLiteral("5é"), QStringLiteral("00017"), QStringLiteral("   17"),
+        QStringLiteral("123456789012345"), QStringLiteral("1234567890123456") };
+    std::mt19937 random(5);
+    const QString alphabet = QStringLiteral(" 0123456789.-+\tx€");
+    std::uniform_int_distribution<int> pick(0, int(alphabet.size()) - 1);
+    std::uniform_int_distribution<int> width(1, 18);
+    for (int i = 0; i < 20000; ++i) {
+        QString field;
+        for (int w = width(random); w > 0; --w)
+            field += alphabet.at(i % 4 ? pick(random) % 12 : pick(random));
+        fields.append(field);
+    }
+    for (const QString &field : fields) {
+        const QByteArray bytes = TextCodec::toCp1252(field);
+        QCOMPARE(RecordFieldText::amount(bytes), Money::fromText(field).toString());
+        QCOMPARE(RecordFieldText::value(bytes), basicVal(field));
+        const double value = basicVal(field);
+        if (value > 0)
+            QCOMPARE(RecordFieldText::wholeNumber(value), QString::number(value, 'f', 0));
+    }
+    for (const qint64 n : { qint64(0), qint64(7), qint64(-7), qint64(100000), qint64(999999999999999),
+             qint64(1000000000000000), std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min() })
+        QCOMPARE(RecordFieldText::number(n), QString::number(n));
+    for (const double v : { 0.0, 0.4, 0.5, 1.5, 2.5, 17.0, 1e14 + 1, 1e15, 1e15 + 2, 1e300, -3.0 })
+        QCOMPARE(RecordFieldText::wholeNumber(v), QString::number(v, 'f', 0));
+}
+
 #include "tst_catalogue_search.moc"

@@ -123,6 +123,7 @@ private slots:
     void proposalMatchesTheRecordForm();
     void proposalMatchesTheRecordFormOnRandomFiles();
     void hugeUnitsStopAtTheLimit();
+    void proposalOrderIgnoresCaseThenKeepsIt();
 };
 
 void TestTickets::loading_data()
@@ -509,6 +510,21 @@ void TestTickets::plainScannerReadsOnlyPlainRecords()
     const QByteArray bytes = record + plainFiller();
     PlainRecordScanner scanner(bytes);
     QCOMPARE(int(scanner.read(0)), result);
+    // The same record wherever it starts against the scanner's 64-byte
+    // words, after that many empty lines.
+    for (int offset = 1; offset <= 130; ++offset) {
+        const QByteArray shifted = QByteArray(offset, '\n') + bytes;
+        PlainRecordScanner there(shifted);
+        QCOMPARE(int(there.read(offset)), result);
+        QCOMPARE(int(there.read(offset - 1)), int(PlainRecordScanner::Result::Blank));
+        if (result == int(PlainRecordScanner::Result::Other))
+            continue;
+        QCOMPARE(there.read(offset), scanner.read(0));
+        QCOMPARE(there.nextRecord() - offset, scanner.nextRecord());
+        QCOMPARE(there.fieldCount(), scanner.fieldCount());
+        for (int i = 0; i < PlainRecordScanner::kKeptFields; ++i)
+            QCOMPARE(there.field(i), scanner.field(i));
+    }
     if (result == int(PlainRecordScanner::Result::Blank)) {
         QCOMPARE(scanner.nextRecord(), record.size());
         QVERIFY(RecordForm::parseRecords(record).isEmpty());
@@ -622,4 +638,41 @@ void TestTickets::hugeUnitsStopAtTheLimit()
 }
 
 QTEST_GUILESS_MAIN(TestTickets)
+// The proposal's order against the comparison of texts it stands for:
+// description and code as one text without regard to case, then with it,
+// over characters of every byte of code page 1252.
+void TestTickets::proposalOrderIgnoresCaseThenKeepsIt()
+{
+    QByteArray pool = "aAbBzZ09\xf1\xd1\xe9\xc9\x9c\x8c\x9a\x8a\xff\x9f\xdf\xb5\xe6\xc6";
+    for (int b = 0x21; b <= 0xFF; ++b) {
+        if (b != 0xA0)
+            pool += char(b);
+    }
+    std::mt19937 random(23);
+    const auto text = [&](int length, int narrow) {
+        QByteArray bytes;
+        for (int i = 0; i < length; ++i)
+            bytes += pool.at(int(random() % uint(narrow ? 20 : pool.size())));
+        return TextCodec::fromCp1252(bytes);
+    };
+    OrderProposal proposal;
+    QStringList keys;
+    for (int i = 0; i < 3000; ++i) {
+        const int narrow = int(random() % 4);
+        const QString description = text(30, narrow);
+        const QString code = text(6, narrow);
+        proposal.add(description, code, 1);
+        keys.append(description + code);
+    }
+    keys.removeDuplicates();
+    std::sort(keys.begin(), keys.end(), [](const QString &a, const QString &b) {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
+    const QList<OrderProposal::Entry> entries = proposal.entries();
+    QCOMPARE(entries.size(), keys.size());
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        QCOMPARE(entries.at(i).description + entries.at(i).code, keys.at(i));
+}
+
 #include "tst_tickets.moc"
