@@ -7,10 +7,6 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -18,31 +14,6 @@ namespace {
 constexpr qint64 kMaxExport = 512 * 1024 * 1024;
 
 const QString kRecuperar = QStringLiteral("Recuperar Datos Ya Exportados");
-
-// Replaces a file whole and makes it durable before returning: the data is
-// synced before the rename, and the folder after it, so that a pulled drive
-// or a crash leaves the old file or the new one.
-QString writeSynced(const QString &path, const QByteArray &bytes, bool ownerOnly)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QStringLiteral("No se puede crear %1: %2").arg(path, file.errorString());
-    if (ownerOnly)
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (file.write(bytes) != bytes.size() || !file.flush() || ::fsync(file.handle()) != 0) {
-        const QString error = file.errorString();
-        file.cancelWriting();
-        return QStringLiteral("No se puede escribir %1: %2").arg(path, error);
-    }
-    if (!file.commit())
-        return QStringLiteral("No se puede guardar %1: %2").arg(path, file.errorString());
-    const int folder = ::open(QFile::encodeName(QFileInfo(path).path()).constData(), O_RDONLY | O_DIRECTORY);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
-    }
-    return {};
-}
 
 const QByteArray kNoteHeader = "QUALDOMINI-EXPORTA 1";
 
@@ -166,7 +137,7 @@ void ExportForm::chooseDrive(const ExportDrives::Drive &drive)
         }
         FaultPoint::reach("export.note");
     }
-    QString error = writeSynced(target, bytes, false);
+    QString error = SafeFile::writeWhole(target, bytes, false);
     if (!error.isEmpty()) {
         SafeFile::remove(note);
         fail(error);
@@ -180,10 +151,10 @@ void ExportForm::chooseDrive(const ExportDrives::Drive &drive)
         return;
     }
     if (!recovery) {
-        error = writeSynced(keptPath(), bytes, true);
+        error = SafeFile::writeWhole(keptPath(), bytes, true);
         if (error.isEmpty()) {
             FaultPoint::reach("export.kept");
-            error = writeSynced(exportPath(), QByteArray(), true);
+            error = SafeFile::writeWhole(exportPath(), QByteArray(), true);
         }
         if (!error.isEmpty()) {
             // The drive holds the sales and VenDido still does: the note
@@ -237,9 +208,9 @@ QString ExportForm::finishInterruptedExport(const StationPaths &paths)
     }
     // The checked copy is on the drive: VenDido keeps only the sales
     // charged after it.
-    QString error = writeSynced(form.keptPath(), exported, true);
+    QString error = SafeFile::writeWhole(form.keptPath(), exported, true);
     if (error.isEmpty())
-        error = writeSynced(form.exportPath(), current.mid(size), true);
+        error = SafeFile::writeWhole(form.exportPath(), current.mid(size), true);
     if (!error.isEmpty()) {
         return QStringLiteral("La última exportación a %1 no llegó a terminar y no se puede terminar ahora: %2. "
                               "No exporte de nuevo estas ventas hasta que se termine al volver a abrir el programa.")
