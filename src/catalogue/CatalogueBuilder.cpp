@@ -157,13 +157,14 @@ void CatalogueBuilder::appendPrice(QByteArray &to, QByteArrayView value) const
     }
 }
 
-int CatalogueBuilder::lineLength() const
+qint64 CatalogueBuilder::lineLength() const
 {
-    int length = 0;
+    // In 64 bits: a layout column may read as the largest int.
+    qint64 length = 0;
     for (int field = 0; field < CatalogueTypes::kFields; ++field) {
         const CatalogueTypes::Column c = m_types.FieldLayout(field);
         if (c.start >= 1 && c.length > 0)
-            length = qMax(length, c.start - 1 + c.length);
+            length = qMax(length, qint64(c.start) - 1 + c.length);
     }
     return length;
 }

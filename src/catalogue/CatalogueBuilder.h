@@ -56,7 +56,7 @@ public:
 
     // The length a line of the price file needs to hold every field of the
     // layout.
-    int lineLength() const;
+    qint64 lineLength() const;
     // Tells the short lines in Spanish, one per line (at most maxLines, then
     // how many more); empty when there are none.
     QString shortLinesText(const QList<qint64> &shortLines, int maxLines = 20) const;

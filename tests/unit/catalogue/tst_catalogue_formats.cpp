@@ -17,6 +17,8 @@
 #include <QFile>
 #include <QTest>
 
+#include <limits>
+
 using namespace ProductFilesFixture;
 
 namespace {
@@ -66,6 +68,7 @@ private slots:
     void buildWithoutPharmacyDataOrPriceLines();
     void shortPriceLinesAreTold_data();
     void shortPriceLinesAreTold();
+    void hugeLayoutColumnKeepsItsLength();
     void loaderSplitsListsAtSixHundredThousand();
     void loaderDropsPartialRecordAndReportsProgress();
     void findCatalogueEntry_data();
@@ -270,6 +273,20 @@ void TestCatalogueFormats::shortPriceLinesAreTold()
                                    .arg(number)),
             qPrintable(text));
     }
+}
+
+// Found by fuzz_catalogue: a layout column whose length reads as the largest
+// int. The length a line needs is its end, not a wrapped negative number, and
+// every line of the price file is then short.
+void TestCatalogueFormats::hugeLayoutColumnKeepsItsLength()
+{
+    QFile file(QStringLiteral(QM_TEST_DATA "/catalogue/fuzz/huge-layout-column"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> parts = file.readAll().split('\0');
+    const CatalogueBuilder builder(CatalogueTypes::parse(parts.at(0)));
+    QCOMPARE(builder.lineLength(), qint64(55) + std::numeric_limits<int>::max());
+    const CatalogueBuilder::Result result = builder.build("712786ASPIRINA\r\n", {});
+    QCOMPARE(result.shortLines, QList<qint64> { 1 });
 }
 
 void TestCatalogueFormats::loaderSplitsListsAtSixHundredThousand()
