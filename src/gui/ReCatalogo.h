@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QRect>
 
 class CatalogueBrowser;
 class ExtranetView;
@@ -53,6 +54,7 @@ public:
     void hideExtranetPage();
 
 protected:
+    bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -83,6 +85,8 @@ private:
     QFrame *m_frame4 = nullptr;
     QFrame *m_hiddenFrame = nullptr;
     ExtranetView *m_wb = nullptr;
+    // Where the window stood before the first page made it anew.
+    QRect m_placeBeforePage;
     QElapsedTimer m_sinceEvents;
     bool m_displayed = false;
     bool m_loaded = false;

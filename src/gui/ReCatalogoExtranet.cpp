@@ -6,10 +6,16 @@
 
 #include <QBoxLayout>
 #include <QTableView>
+#include <QWindow>
 
 void ReCatalogo::showExtranetPage(const QString &url)
 {
     if (!m_wb) {
+        // The page is drawn through OpenGL: when it first shows, Qt makes
+        // this window anew as an OpenGL one, which comes up wherever the
+        // screen puts a new window and without the keyboard. The window's
+        // place is noted here and given back when it is made anew (event()).
+        m_placeBeforePage = geometry();
         m_wb = ExtranetView::create(this);
         // Without an embedded browser the page opens in the system's.
         if (!m_wb) {
@@ -45,4 +51,15 @@ void ReCatalogo::hideExtranetPage()
     m_wb->hide();
     m_grid->show();
     m_grid->setFocus();
+}
+
+bool ReCatalogo::event(QEvent *event)
+{
+    const bool handled = QDialog::event(event);
+    if (event->type() == QEvent::WinIdChange && m_placeBeforePage.isValid() && windowHandle()) {
+        windowHandle()->setGeometry(m_placeBeforePage);
+        m_placeBeforePage = QRect();
+        activateWindow();
+    }
+    return handled;
 }
