@@ -34,9 +34,14 @@ void keepPrivate(const QString &path)
 
 // A request that reached for the service and failed may be sent again; a
 // missing certificate or empty credentials fail the same way every time.
-bool offersRetry(int resultCode)
+// A confirmation, an annulment or an alert is never sent again from here:
+// its answer may be what was lost, and the service may already have acted
+// on it (a second confirmation would be refused or dispense twice, and a
+// crash after it would hide the first one's acceptance).
+bool offersRetry(int operation, int resultCode)
 {
-    return resultCode != -1 && resultCode != -2 && resultCode != -4;
+    const bool changesTheService = operation == 3 || operation == 5 || operation == 7;
+    return !changesTheService && resultCode != -1 && resultCode != -2 && resultCode != -4;
 }
 
 } // namespace
@@ -121,7 +126,7 @@ int RecasProcedures::Peticion()
     if (s.ResultCode != 0) {
         s.control(Control::logo).visible = false;
         ui.refresh();
-        if (offersRetry(s.ResultCode))
+        if (offersRetry(operation, s.ResultCode))
             retry = ui.ReAlertaReintentar(
                 QStringLiteral("Error"), failureText, QStringLiteral("Error ") + code, QString());
         else

@@ -316,20 +316,27 @@ void TestRecasProcedures::peticionFailure()
 
 void TestRecasProcedures::retrySendsTheSameRequest_data()
 {
+    QTest::addColumn<int>("operation");
     QTest::addColumn<int>("code");
     QTest::addColumn<bool>("retry");
     QTest::addColumn<int>("offers");
     QTest::addColumn<int>("result");
     // "Reintentar" after a failed exchange; the second call is answered.
-    QTest::newRow("retried and answered") << -3 << true << 1 << 0;
-    QTest::newRow("not retried") << -3 << false << 1 << -3;
+    QTest::newRow("retried and answered") << 1 << -3 << true << 1 << 0;
+    QTest::newRow("not retried") << 1 << -3 << false << 1 << -3;
+    QTest::newRow("dispensations made, retried") << 4 << -3 << true << 1 << 0;
     // Nothing reached the service: the same request would fail the same way.
-    QTest::newRow("certificate missing") << -1 << true << 0 << -1;
-    QTest::newRow("empty credentials") << -4 << true << 0 << -4;
+    QTest::newRow("certificate missing") << 1 << -1 << true << 0 << -1;
+    QTest::newRow("empty credentials") << 1 << -4 << true << 0 << -4;
+    // The service may have acted on a request whose answer was lost.
+    QTest::newRow("confirmation") << 3 << -3 << true << 0 << -3;
+    QTest::newRow("annulment") << 5 << -3 << true << 0 << -3;
+    QTest::newRow("alert") << 7 << -3 << true << 0 << -3;
 }
 
 void TestRecasProcedures::retrySendsTheSameRequest()
 {
+    QFETCH(int, operation);
     QFETCH(int, code);
     QFETCH(bool, retry);
     QFETCH(int, offers);
@@ -344,7 +351,7 @@ void TestRecasProcedures::retrySendsTheSameRequest()
         }
     };
     f.ui().retryAnswers.enqueue(retry);
-    s.OperationNumber = 1;
+    s.OperationNumber = operation;
     s.RequestXml = pendingRequest();
 
     QCOMPARE(f.recas.Peticion(), result);
