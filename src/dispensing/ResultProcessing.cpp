@@ -72,7 +72,17 @@ void ResultProcessing::Option8()
     // goes now, before the sale can take the packs from the file.
     if (handedOver) {
         FaultPoint::reach("confirm.logged");
-        ConfirmationNote::remove(m_station.paths());
+        // A note left behind would hand the packs over again at the next
+        // start, after the sale has taken them: the pharmacist must know
+        // before the packs move on.
+        if (!ConfirmationNote::remove(m_station.paths())) {
+            m_station.ui().ReAlerta(QStringLiteral("Error"),
+                QStringLiteral("No se puede borrar la nota de la confirmación (datos\\sistema\\confirma.int)"),
+                QStringLiteral("Los envases ya están en Dispensado.txt. Borre esa nota antes de volver a abrir la "
+                               "estación, o se pasarían a la venta otra vez."),
+                QString());
+            return;
+        }
     }
     moveOn(refused);
 }

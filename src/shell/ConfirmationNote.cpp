@@ -132,7 +132,7 @@ QByteArray ConfirmationNote::handOverRecords(
     return records;
 }
 
-void ConfirmationNote::remove(const StationPaths &paths)
+bool ConfirmationNote::remove(const StationPaths &paths)
 {
-    SafeFile::remove(path(paths));
+    return SafeFile::remove(path(paths));
 }

@@ -69,5 +69,6 @@ struct ConfirmationNote
     QList<int> packsLeft(const QList<std::pair<QString, int>> &refused) const;
 
     // Removes the note of the station and makes the removal durable.
-    static void remove(const StationPaths &paths);
+    // False when the note is still there.
+    static bool remove(const StationPaths &paths);
 };

@@ -12,6 +12,7 @@
 #include <QQueue>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 // The service as a test scripts it: one answer per operation number, and
@@ -20,6 +21,8 @@ struct ScriptedService
 {
     QMap<int, QString> answers;
     QList<QPair<int, QString>> requests;
+    // Runs while the service holds a request (the operation's number).
+    std::function<void(int)> during;
 
     QString lastRequest(int operation) const
     {
@@ -49,6 +52,8 @@ public:
     int call(int operation, QString &, QString &, const QString &, QString &request, QString &answer) override
     {
         m_service.requests.append({ operation, request });
+        if (m_service.during)
+            m_service.during(operation);
         answer = m_service.answers.value(operation);
         return 0;
     }

@@ -2,6 +2,7 @@
 #include "DispensingFixture.h"
 #include "KilledAt.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
 
@@ -94,6 +95,7 @@ private slots:
     void refusedLineGivesItsPacksBack();
     void killedConfirmationLogsItsPacksOnce_data();
     void killedConfirmationLogsItsPacksOnce();
+    void confirmationNoteThatStaysIsTold();
 };
 
 void TestDispensingPackCodes::elementString_data()
@@ -624,6 +626,34 @@ void TestDispensingPackCodes::killedConfirmationLogsItsPacksOnce()
     QCOMPARE(traceLog(f).split('\n'), expected.split('\n'));
     QCOMPARE(
         f.home.read(QStringLiteral("Datos/Dispensado.txt")), normal.home.read(QStringLiteral("Datos/Dispensado.txt")));
+}
+
+// The note of an accepted confirmation cannot be removed (here a folder
+// stands in its place): the packs are in the hand-over file, the pharmacist
+// is told, and the visit does not move on to the sale, which would take
+// packs that the next start would hand over again.
+void TestDispensingPackCodes::confirmationNoteThatStaysIsTold()
+{
+    DispensingFixture f;
+    f.showPending(visit());
+    typeCode(f, pack(QStringLiteral("SN1")));
+    f.service.answers[3] = confirmationAnswer({}, QStringLiteral("FAC-9"));
+    f.ui.masInfoAnswers.enqueue({ QStringLiteral("FAC-9"), QString() });
+    const QString note = f.procedures.recas().confirmationNotePath();
+    f.service.during = [&note](int operation) {
+        if (operation != 3)
+            return;
+        QVERIFY(QFile::remove(note));
+        QVERIFY(QDir().mkpath(note + QStringLiteral("/dentro")));
+    };
+    const QString cip = f.state().CurrentCip;
+    QVERIFY(!cip.isEmpty());
+    f.logic.keyDown(Qt::Key_F3, QString());
+
+    QVERIFY(f.home.read(QStringLiteral("Datos/Dispensado.txt")).contains("FAC-9"));
+    QCOMPARE(f.ui.lastAlert().titulo,
+        QStringLiteral("No se puede borrar la nota de la confirmación (datos\\sistema\\confirma.int)"));
+    QCOMPARE(f.state().CurrentCip, cip);
 }
 
 QTEST_GUILESS_MAIN(TestDispensingPackCodes)
