@@ -1,3 +1,4 @@
+#include "KilledAt.h"
 #include "training/TrainingHome.h"
 #include "training/TrainingService.h"
 #include "training/TrainingSession.h"
@@ -52,6 +53,7 @@ class TestTraining : public QObject
 private slots:
     void homeIsMadeKeptAndReset();
     void foreignFolderIsLeftAlone();
+    void homeCutShortIsMadeAgain();
     void serviceAnswersOnItsOwnPort();
     void serviceEndsWithAKilledStation();
     void faultCaseRestartsTheService();
@@ -97,6 +99,32 @@ void TestTraining::foreignFolderIsLeftAlone()
         QCOMPARE(QDir(real.filePath(QStringLiteral("formacion"))).entryList(QDir::Files),
             { QStringLiteral("ventas-de-verdad.txt") });
     }
+}
+
+// A start killed while it made the home leaves a marked, half made folder:
+// the next start makes it whole instead of refusing it as someone else's.
+void TestTraining::homeCutShortIsMadeAgain()
+{
+    QTemporaryDir real;
+    const QString training = TrainingHome::folder(real.path());
+    QVERIFY(killedAt(QStringLiteral("training.marked"), [&real] { TrainingHome::prepare(real.path(), false, kNow); }));
+    QVERIFY(QFile::exists(training + u'/' + TrainingHome::markerName()));
+    QVERIFY(!QFile::exists(training + QStringLiteral("/station.ini")));
+
+    QCOMPARE(TrainingHome::prepare(real.path(), false, kNow), QString());
+    QVERIFY(readAll(training + QStringLiteral("/station.ini")).contains("[training]\nactive=1\n\n[drives]"));
+    QVERIFY(QFile::exists(training + QStringLiteral("/recas-sim.json")));
+    // Whole now: kept as it is by the next start.
+    QFile practice(training + QStringLiteral("/practica.txt"));
+    QVERIFY(practice.open(QIODevice::WriteOnly));
+    practice.close();
+    QCOMPARE(TrainingHome::prepare(real.path(), false, kNow), QString());
+    QVERIFY(practice.exists());
+
+    // An empty folder of that name, left before the mark, is taken too.
+    QTemporaryDir other;
+    QVERIFY(QDir(other.path()).mkdir(QStringLiteral("formacion")));
+    QCOMPARE(TrainingHome::prepare(other.path(), false, kNow), QString());
 }
 
 void TestTraining::serviceAnswersOnItsOwnPort()
