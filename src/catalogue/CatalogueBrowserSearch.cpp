@@ -201,6 +201,6 @@ void CatalogueBrowser::añadir()
     m_grid.setText(row, 8, RecordFieldText::amount(record.field(CatalogueRecord::CostPos, CatalogueRecord::PriceLen)));
     m_grid.setText(row, 9, RecordFieldText::amount(record.field(CatalogueRecord::PvpPos, CatalogueRecord::PriceLen)));
     m_grid.setText(row, 10, record.bonus());
-    m_grid.setText(row, kRecordColumn, RecordFieldText::number(lastMatch));
+    m_grid.setText(row, kRecordColumn, QString::number(lastMatch));
     m_grid.setRow(row);
 }

@@ -50,18 +50,6 @@ QString entry(QByteArrayView record, int nameAt, int flagAt, int priceAt, int co
     std::memset(out, ' ', 3);
     out += 3;
     copy(codeAt, kCode);
-    // Entries are mostly plain ASCII, which reads the same in Latin-1 and is
-    // widened many bytes at a time; the code page table is for the others.
-    std::uint64_t high = 0;
-    for (size_t i = 0; i + 8 <= sizeof bytes; i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes + i, sizeof word);
-        high |= word;
-    }
-    for (size_t i = sizeof bytes / 8 * 8; i < sizeof bytes; ++i)
-        high |= uchar(bytes[i]);
-    if ((high & 0x8080808080808080ull) == 0)
-        return QString::fromLatin1(bytes, qsizetype(sizeof bytes));
     return TextCodec::fromCp1252(QByteArrayView(bytes, sizeof bytes));
 }
 

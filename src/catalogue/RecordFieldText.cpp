@@ -59,20 +59,7 @@ QString amount(QByteArrayView field)
     if (!plainDecimal(field, &whole, &decimals))
         return Money::fromText(TextCodec::fromCp1252(field)).toString();
     // Cents from the first two decimals, the third rounding half up.
-    const qint64 cents = whole * 100 + decimals / 10 + (decimals % 10 >= 5 ? 1 : 0);
-    char text[24];
-    char *end = text + sizeof text;
-    char *p = end;
-    qint64 rest = cents % 100;
-    *--p = char('0' + rest % 10);
-    *--p = char('0' + rest / 10);
-    *--p = '.';
-    rest = cents / 100;
-    do {
-        *--p = char('0' + rest % 10);
-        rest /= 10;
-    } while (rest > 0);
-    return QString::fromLatin1(p, end - p);
+    return Money::fromCents(whole * 100 + decimals / 10 + (decimals % 10 >= 5 ? 1 : 0)).toString();
 }
 
 double value(QByteArrayView field)
@@ -89,25 +76,11 @@ double value(QByteArrayView field)
     return double(units);
 }
 
-QString number(qint64 n)
-{
-    if (n < 0 || n > qint64(999999999999999))
-        return QString::number(n);
-    char text[16];
-    char *const end = text + sizeof text;
-    char *p = end;
-    do {
-        *--p = char('0' + n % 10);
-        n /= 10;
-    } while (n > 0);
-    return QString::fromLatin1(p, end - p);
-}
-
 QString wholeNumber(double value)
 {
     // A whole value of up to fifteen digits is written exactly by its digits.
     if (value >= 0 && value < 1e15 && value == double(qint64(value)))
-        return number(qint64(value));
+        return QString::number(qint64(value));
     return QString::number(value, 'f', 0);
 }
 

@@ -16,8 +16,6 @@ QString amount(QByteArrayView field);
 // basicVal(field).
 double value(QByteArrayView field);
 
-// QString::number(n).
-QString number(qint64 n);
 // QString::number(value, 'f', 0).
 QString wholeNumber(double value);
 

@@ -52,11 +52,22 @@ Money Money::fromRoundedCents(double cents)
 
 QString Money::toString() const
 {
-    const qint64 a = m_cents < 0 ? -m_cents : m_cents;
-    QString s = QString::number(a / 100) + u'.' + QString::number(a % 100).rightJustified(2, u'0');
+    // Written digit by digit into one buffer: the grids show thousands.
+    const quint64 magnitude = m_cents < 0 ? 0 - quint64(m_cents) : quint64(m_cents);
+    char text[24];
+    char *const end = text + sizeof text;
+    char *p = end;
+    *--p = char('0' + magnitude % 10);
+    *--p = char('0' + magnitude / 10 % 10);
+    *--p = '.';
+    quint64 euros = magnitude / 100;
+    do {
+        *--p = char('0' + euros % 10);
+        euros /= 10;
+    } while (euros > 0);
     if (m_cents < 0)
-        s.prepend(u'-');
-    return s;
+        *--p = '-';
+    return QString::fromLatin1(p, end - p);
 }
 
 Money Money::percent(Percent rate) const

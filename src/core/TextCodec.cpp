@@ -3,6 +3,8 @@
 #include <QList>
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 // Both code pages convert through tables of their 256 characters, built to
@@ -190,6 +192,22 @@ private:
     std::vector<std::array<qint16, 256>> m_pages;
 };
 
+bool isAscii(QByteArrayView bytes)
+{
+    const char *data = bytes.data();
+    const qsizetype size = bytes.size();
+    std::uint64_t high = 0;
+    qsizetype i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, data + i, sizeof word);
+        high |= word;
+    }
+    for (; i < size; ++i)
+        high |= uchar(data[i]);
+    return (high & 0x8080808080808080ull) == 0;
+}
+
 QString decode(const Table &table, QByteArrayView bytes)
 {
     QString text(bytes.size(), Qt::Uninitialized);
@@ -205,6 +223,11 @@ namespace TextCodec {
 
 QString fromCp1252(QByteArrayView bytes)
 {
+    // Plain ASCII reads the same in Latin-1, which Qt widens many bytes at a
+    // time; the table is for texts with other bytes. (Code page 850 swaps
+    // three control characters, so it always takes its table.)
+    if (isAscii(bytes))
+        return QString::fromLatin1(bytes);
     return decode(kCp1252, bytes);
 }
 

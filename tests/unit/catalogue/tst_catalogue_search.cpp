@@ -413,7 +413,13 @@ void TestCatalogueSearch::fieldTextsReadAsTheGeneralReading()
     }
     for (const qint64 n : { qint64(0), qint64(7), qint64(-7), qint64(100000), qint64(999999999999999),
              qint64(1000000000000000), std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min() })
-        QCOMPARE(RecordFieldText::number(n), QString::number(n));
+    {
+        // Amounts are written by Money, digit by digit.
+        const quint64 a = n < 0 ? 0 - quint64(n) : quint64(n);
+        const QString expected = (n < 0 ? QStringLiteral("-") : QString()) + QString::number(a / 100) + u'.'
+            + QString::number(a % 100).rightJustified(2, u'0');
+        QCOMPARE(Money::fromCents(n).toString(), expected);
+    }
     for (const double v : { 0.0, 0.4, 0.5, 1.5, 2.5, 17.0, 1e14 + 1, 1e15, 1e15 + 2, 1e300, -3.0 })
         QCOMPARE(RecordFieldText::wholeNumber(v), QString::number(v, 'f', 0));
 }
