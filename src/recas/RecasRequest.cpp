@@ -105,7 +105,7 @@ int RecasProcedures::Peticion()
     const QString failureText = s.ServiceErrorTexts[textIndex];
 
     const QDateTime now = Clock::now();
-    SafeFile::writeWhole(datos(m_station, QStringLiteral("RSesdat.txt")),
+    const QString dateError = SafeFile::writeWhole(datos(m_station, QStringLiteral("RSesdat.txt")),
         RecordForm::formatRecord({ RecordField::text(Clock::shortDateText(now.date())) }), true);
 
     QString record
@@ -118,9 +118,9 @@ int RecasProcedures::Peticion()
     const QString logPath = datos(m_station, QStringLiteral("RSeslog.txt"));
     const QString logError = SafeFile::append(logPath, TextCodec::toCp1252(record), true);
     keepPrivate(logPath);
-    if (!logError.isEmpty())
-        ui.ReAlerta(QStringLiteral("Error"),
-            QStringLiteral("No se puede escribir el registro de la receta electrónica"), logError, QString());
+    if (!logError.isEmpty() || !dateError.isEmpty())
+        ui.ReAlerta(QStringLiteral("Error"), QStringLiteral("No se puede escribir el registro de la receta electrónica"),
+            logError.isEmpty() ? dateError : logError, QString());
 
     bool retry = false;
     if (s.ResultCode != 0) {

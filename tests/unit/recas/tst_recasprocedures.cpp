@@ -8,6 +8,7 @@
 #include "StationFixture.h"
 
 #include <QDirIterator>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
@@ -155,6 +156,8 @@ private slots:
     void peticionFailure();
     void retrySendsTheSameRequest_data();
     void retrySendsTheSameRequest();
+    void exchangeLogThatCannotBeWrittenIsTold_data();
+    void exchangeLogThatCannotBeWrittenIsTold();
     void operationTwoCallsNothing();
     void controlCharactersAreNotSent_data();
     void controlCharactersAreNotSent();
@@ -368,6 +371,28 @@ void TestRecasProcedures::retrySendsTheSameRequest()
         QVERIFY(log.endsWith(QByteArray(TextCodec::toCp1252(f.service.answer) + "\r\n")));
         QVERIFY(s.control(Control::logo).visible);
     }
+}
+
+void TestRecasProcedures::exchangeLogThatCannotBeWrittenIsTold_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("exchange log") << QStringLiteral("RSeslog.txt");
+    QTest::newRow("date of the last exchange") << QStringLiteral("RSesdat.txt");
+}
+
+// A folder stands where the file goes: the exchange still answers, and the
+// pharmacist is told that its record could not be kept.
+void TestRecasProcedures::exchangeLogThatCannotBeWrittenIsTold()
+{
+    QFETCH(QString, file);
+    RecasFixture f;
+    QVERIFY(QDir().mkpath(f.datosPath(file) + QStringLiteral("/dentro")));
+    f.service.answer = answerWithCode(QStringLiteral("SESCAM_EXE_000"));
+    f.state().OperationNumber = 1;
+    f.state().RequestXml = pendingRequest();
+    QCOMPARE(f.recas.Peticion(), 0);
+    QCOMPARE(f.ui().alerts.size(), 1);
+    QCOMPARE(f.ui().lastAlert().titulo, QStringLiteral("No se puede escribir el registro de la receta electrónica"));
 }
 
 void TestRecasProcedures::controlCharactersAreNotSent_data()
