@@ -7,6 +7,7 @@
 #include "core/RecordForm.h"
 #include "core/SafeFile.h"
 #include "core/StationPaths.h"
+#include "sales/OrderProposal.h"
 #include "sales/TicketHeader.h"
 #include "sales/TicketsForm.h"
 
@@ -125,7 +126,7 @@ void BM_RawReadYear(benchmark::State &state)
     }
     state.SetBytesProcessed(state.iterations() * d.bytes);
 }
-BENCHMARK(BM_RawReadYear)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawReadYear)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The order proposal ("Propuesta de Pedido") from the first sale of the
 // first day to the last day. Loading the first day, which the window does
@@ -144,7 +145,7 @@ void BM_ProposalYear(benchmark::State &state)
     state.counters["productos"] = form.Vdx().rows() - 1;
     state.SetBytesProcessed(state.iterations() * d.bytes);
 }
-BENCHMARK(BM_ProposalYear)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProposalYear)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The same with the first day loaded each time, as the pharmacist choosing
 // the day and pressing the button sees it.
@@ -159,7 +160,25 @@ void BM_LoadAndProposalYear(benchmark::State &state)
     }
     state.SetBytesProcessed(state.iterations() * d.bytes);
 }
-BENCHMARK(BM_LoadAndProposalYear)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAndProposalYear)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The proposal's reading of the sale lines alone, over bytes already in
+// memory: what the proposal adds to reading the files.
+void BM_ProposalLinesInMemory(benchmark::State &state)
+{
+    const Data &d = data();
+    QList<QByteArray> days;
+    for (const QString &path : d.files)
+        days.append(readAll(path));
+    for (auto _ : state) {
+        OrderProposal proposal;
+        for (const QByteArray &bytes : days)
+            proposal.addTicketFile(bytes);
+        benchmark::DoNotOptimize(proposal.isEmpty());
+    }
+    state.SetBytesProcessed(state.iterations() * d.bytes);
+}
+BENCHMARK(BM_ProposalLinesInMemory)->Unit(benchmark::kMillisecond);
 
 // The anchor of one day: reading its ticket file.
 void BM_RawReadDay(benchmark::State &state)

@@ -78,10 +78,17 @@ void OrderProposal::addBytes(QByteArrayView description, QByteArrayView code, qi
     // The key as the proposal's list entries compare products: the first 30
     // characters of the description and the first 6 of the code, padded
     // with blanks.
-    Product product;
-    product.key = keyOf(description, code, readableEnd);
-    product.units = units;
+    addProduct({ keyOf(description, code, readableEnd), units });
+}
 
+void OrderProposal::merge(const OrderProposal &other)
+{
+    for (const Product &p : other.m_products)
+        addProduct(p);
+}
+
+void OrderProposal::addProduct(const Product &product)
+{
     // Each word multiplied on its own, so that the products overlap.
     const std::uint64_t mixed = (product.key[0] * 0x9E3779B97F4A7C15ull) ^ (product.key[1] * 0xC2B2AE3D27D4EB4Full)
         ^ (product.key[2] * 0x165667B19E3779F9ull) ^ (product.key[3] * 0xD6E8FEB86659FD93ull)
@@ -103,7 +110,7 @@ void OrderProposal::addBytes(QByteArrayView description, QByteArrayView code, qi
             if (((p.key[0] ^ product.key[0]) | (p.key[1] ^ product.key[1]) | (p.key[2] ^ product.key[2])
                     | (p.key[3] ^ product.key[3]) | (p.key[4] ^ product.key[4]))
                 == 0) {
-                p.units += units;
+                p.units += product.units;
                 return;
             }
         }

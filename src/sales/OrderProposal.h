@@ -24,6 +24,8 @@ public:
     void add(const QString &description, const QString &code, qint64 units);
     // Every sale line of a day's ticket file.
     void addTicketFile(QByteArrayView bytes);
+    // Adds the other proposal's units product by product.
+    void merge(const OrderProposal &other);
 
     // One entry per product in list order (description, then code, without
     // regard to case).
@@ -39,6 +41,8 @@ private:
     // words can be read from the fields; null when they may not be.
     void addBytes(QByteArrayView description, QByteArrayView code, qint64 units, const char *readableEnd);
     void addLine(QByteArrayView code, QByteArrayView description, QByteArrayView units, const char *readableEnd);
+    struct Product;
+    void addProduct(const Product &product);
     void grow();
     static std::array<std::uint64_t, 5> keyOf(QByteArrayView description, QByteArrayView code, const char *readableEnd);
 

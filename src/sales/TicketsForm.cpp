@@ -3,6 +3,7 @@
 #include "core/BasicNumber.h"
 #include "core/SafeFile.h"
 #include "OrderProposal.h"
+#include "TicketFileReading.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,24 +13,6 @@
 #include <cmath>
 
 namespace {
-
-// The ticket files are a day's sales each; far larger is not a ticket file.
-constexpr qint64 kMaxTicketFile = 64 * 1024 * 1024;
-
-// Reads a ticket file whole into `buffer`, by its size rather than up to the
-// cap; the buffer keeps its memory from one file to the next.
-bool readTicketFileInto(const QString &path, QByteArray *buffer)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || file.size() > kMaxTicketFile)
-        return false;
-    buffer->resize(file.size());
-    const qint64 got = file.read(buffer->data(), buffer->size());
-    if (got < 0)
-        return false;
-    buffer->resize(got);
-    return true;
-}
 
 const QStringList kTicketHeaders = {
     QStringLiteral("Hora  "),
@@ -120,7 +103,7 @@ void TicketsForm::loadFile(int index)
     m_problem.clear();
     const QString fileName = m_files.at(index);
     QByteArray bytes;
-    if (!readTicketFileInto(
+    if (!TicketFileReading::readInto(
             StationPaths::resolveUnder(m_paths.program(QStringLiteral("\\datos\\tickets")), fileName), &bytes))
         m_problem = QStringLiteral("No se puede leer el fichero de tickets ") + fileName;
     m_day = TicketDay::parse(bytes);
@@ -205,15 +188,13 @@ void TicketsForm::Command1Click()
     }
     // The names come from the folder's listing, so they need no matching.
     const QString folder = m_paths.program(QStringLiteral("\\datos\\tickets")) + u'/';
-    QByteArray bytes;
-    for (int f = m_fileIndex + 1; f < m_files.size(); ++f) {
-        if (!readTicketFileInto(folder + m_files.at(f), &bytes)) {
-            m_problem = QStringLiteral("No se puede leer el fichero de tickets ") + m_files.at(f)
-                + QStringLiteral("; la propuesta no incluye ese día.");
-            continue;
-        }
-        proposal.addTicketFile(bytes);
-    }
+    QStringList paths;
+    for (int f = m_fileIndex + 1; f < m_files.size(); ++f)
+        paths.append(folder + m_files.at(f));
+    const int unread = TicketFileReading::addToProposal(paths, &proposal);
+    if (unread >= 0)
+        m_problem = QStringLiteral("No se puede leer el fichero de tickets ") + m_files.at(m_fileIndex + 1 + unread)
+            + QStringLiteral("; la propuesta no incluye ese día.");
 
     const QStringList headers = proposalHeaders();
     const QList<OrderProposal::Entry> entries = proposal.entries();

@@ -124,6 +124,7 @@ private slots:
     void proposalMatchesTheRecordFormOnRandomFiles();
     void hugeUnitsStopAtTheLimit();
     void proposalOrderIgnoresCaseThenKeepsIt();
+    void proposalOverManyDaysAddsEveryDayOnce();
 };
 
 void TestTickets::loading_data()
@@ -635,6 +636,48 @@ void TestTickets::hugeUnitsStopAtTheLimit()
     QVERIFY2(rows.contains(QStringLiteral("700140|ENORME|4294967294")), qPrintable(rows.join(u'\n')));
     QVERIFY2(rows.contains(QStringLiteral("700150|NEGATIVO|-2147483647")), qPrintable(rows.join(u'\n')));
     QCOMPARE(rows, proposalByRecordForm(bytes));
+}
+
+// Enough following days for the files to be read several at once: the
+// proposal is the one of all the days' lines read in a row, and the day
+// that cannot be read is the one named.
+void TestTickets::proposalOverManyDaysAddsEveryDayOnce()
+{
+    const QByteArray codes[] = { "700010", "700020", "700030", "700040" };
+    const QByteArray descriptions[] = { "ACTIVO", "activo", "BETA", "GAMMA 2" };
+    std::mt19937 random(29);
+    TempHome home;
+    QByteArray all;
+    QStringList gone;
+    const QDate first(2026, 1, 1);
+    for (int d = 0; d < 90; ++d) {
+        const QString day = first.addDays(d).toString(QStringLiteral("yyyyMMdd"));
+        QByteArray bytes = header(day, QStringLiteral("09:00:00"), QStringLiteral("1.00"), QStringLiteral("1.00"));
+        for (int l = 0; l < int(random() % 30); ++l)
+            bytes += plainLine(codes[random() % std::size(codes)], descriptions[random() % std::size(descriptions)],
+                QByteArray::number(int(random() % 5)));
+        writeDay(home, day, bytes);
+        if (d == 47 || d == 71)
+            gone.append(day + QStringLiteral(".tk"));
+        else
+            all += bytes;
+    }
+    TicketsForm form(home.paths(), false);
+    form.Timer1Tick();
+    form.loadFile(0);
+    // Two days' files go after the window listed them.
+    for (const QString &name : gone)
+        QVERIFY(QFile::remove(home.path() + QStringLiteral("/datos/tickets/") + name));
+    form.Command1Click();
+    QStringList expected;
+    for (const QString &row : proposalByRecordForm(all)) {
+        const QStringList parts = row.split(u'|');
+        expected.append(parts.at(0) + u"||" + parts.at(1) + u'|' + parts.at(2) + u'|' + parts.at(2));
+    }
+    QCOMPARE(gridRows(form.Vdx()), expected);
+    QCOMPARE(form.problem(),
+        QStringLiteral("No se puede leer el fichero de tickets ") + gone.last()
+            + QStringLiteral("; la propuesta no incluye ese día."));
 }
 
 QTEST_GUILESS_MAIN(TestTickets)
