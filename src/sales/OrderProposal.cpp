@@ -259,28 +259,29 @@ QList<OrderProposal::Entry> OrderProposal::entries() const
     // comparison of texts is that of their characters' sort bytes.
     static const SortBytes sortBytes;
     if (sortBytes.oneCharacterEach) {
-        struct Sortable
-        {
-            std::array<uchar, 4 * kLength> bytes; // folded, then exact
-            size_t product;
-        };
-        std::vector<Sortable> sortable(m_products.size());
+        std::vector<std::array<uchar, 4 * kLength>> sortable(m_products.size()); // folded, then exact
+        std::vector<size_t> order(m_products.size());
         for (size_t i = 0; i < m_products.size(); ++i) {
             const uchar *key = reinterpret_cast<const uchar *>(m_products[i].key.data());
-            uchar *out = sortable[i].bytes.data();
+            uchar *out = sortable[i].data();
             for (int c = 0; c < kLength; ++c) {
                 const uchar b = key[c < kDescriptionWidth ? c : kCodeOffset + c - kDescriptionWidth];
                 std::memcpy(out + 2 * c, sortBytes.folded[b].data(), 2);
                 std::memcpy(out + 2 * (kLength + c), sortBytes.exact[b].data(), 2);
             }
-            sortable[i].product = i;
+            order[i] = i;
         }
-        std::sort(sortable.begin(), sortable.end(), [](const Sortable &a, const Sortable &b) {
-            return std::memcmp(a.bytes.data(), b.bytes.data(), a.bytes.size()) < 0;
+        // The indices are sorted rather than the sort bytes, which are long.
+        std::sort(order.begin(), order.end(), [&sortable](size_t a, size_t b) {
+            return std::memcmp(sortable[a].data(), sortable[b].data(), sortable[a].size()) < 0;
         });
-        for (const Sortable &s : sortable) {
-            const Product &p = m_products[s.product];
-            result.append(entryOf(TextCodec::fromCp1252(textBytes(p)), p.units));
+        // Each byte is one character, so the description and the code are
+        // decoded from their own bytes.
+        for (const size_t i : order) {
+            const Product &p = m_products[i];
+            const char *bytes = reinterpret_cast<const char *>(p.key.data());
+            result.append({ TextCodec::fromCp1252(QByteArrayView(bytes + kCodeOffset, kCodeWidth)).trimmed(),
+                TextCodec::fromCp1252(QByteArrayView(bytes, kDescriptionWidth)).trimmed(), p.units });
         }
         return result;
     }

@@ -209,8 +209,9 @@ void TicketsForm::Command1Click()
         const int row = i + 1;
         m_grid.setText(row, 0, e.code);
         m_grid.setText(row, 2, e.description);
-        m_grid.setText(row, 3, QString::number(e.units));
-        m_grid.setText(row, kPedirColumn, QString::number(e.units));
+        const QString units = QString::number(e.units);
+        m_grid.setText(row, 3, units);
+        m_grid.setText(row, kPedirColumn, units);
         m_grid.setBackColor(row, kPedirColumn, kShade);
     }
     m_caption = QStringLiteral("Propuesta ") + m_caption.right(34);
