@@ -6,6 +6,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -66,8 +67,15 @@ int TicketFileReading::addToProposal(const QStringList &paths, OrderProposal *pr
     // The first share is read here while the others are read by threads.
     std::vector<std::thread> threads;
     threads.reserve(size_t(workers - 1));
-    for (int w = 1; w < workers; ++w)
-        threads.emplace_back([&paths, share = &shares[size_t(w)]] { share->run(paths); });
+    for (int w = 1; w < workers; ++w) {
+        Share *share = &shares[size_t(w)];
+        try {
+            threads.emplace_back([&paths, share] { share->run(paths); });
+        } catch (const std::system_error &) {
+            // No thread to be had: this share is read here too.
+            share->run(paths);
+        }
+    }
     shares.front().run(paths);
     for (std::thread &t : threads)
         t.join();
