@@ -46,35 +46,36 @@ bool positiveValue(QByteArrayView field)
 
 // The cells of a product's row: code, name, type tab, secondary group, group
 // (marked by the list the code belongs to), laboratory, VAT letter, cost, PVP,
-// bonus and record number. Columns with nothing to show stay empty.
-void productCells(const CatalogueRecord &record, const CatalogueTypes &types, qint64 recordNumber,
-    QList<GridTable::Cell> &cells)
+// bonus and record number, each handed to set(column, text). Columns with
+// nothing to show are left alone.
+template <typename Set>
+void productCells(const CatalogueRecord &record, const CatalogueTypes &types, qint64 recordNumber, Set set)
 {
-    cells[0].text = record.code();
-    cells[2].text = record.name();
+    set(0, record.code());
+    set(2, record.name());
     const char type = record.typeCode();
     if (type != ' ') {
         const QStringList &lines = types.FieldValues(5);
         for (qsizetype i = 0; i < lines.size(); ++i) {
             if (lines.at(i).startsWith(QLatin1Char(type))) {
-                cells[3].text = types.typeTabs().value(i);
+                set(3, types.typeTabs().value(i));
                 break;
             }
         }
     }
-    cells[4].text = record.text(CatalogueRecord::SecondaryGroupPos, 1);
+    set(4, record.text(CatalogueRecord::SecondaryGroupPos, 1));
     const double codeValue = RecordFieldText::value(record.field(CatalogueRecord::CodePos, CatalogueRecord::CodeLen));
-    cells[5].text = (codeValue < 600000 ? QStringLiteral("<-") : QStringLiteral(">-")) + record.groupCode();
+    set(5, (codeValue < 600000 ? QStringLiteral("<-") : QStringLiteral(">-")) + record.groupCode());
     const double lab = RecordFieldText::value(record.field(CatalogueRecord::LabPos, CatalogueRecord::LabLen));
     if (lab > 0)
-        cells[6].text = RecordFieldText::wholeNumber(lab);
+        set(6, RecordFieldText::wholeNumber(lab));
     const char vat = record.vatDigit();
     if (vat != ' ')
-        cells[7].text = types.value(4, int(RecordFieldText::value(record.field(CatalogueRecord::VatPos, 1)))).right(1);
-    cells[8].text = RecordFieldText::amount(record.field(CatalogueRecord::CostPos, CatalogueRecord::PriceLen));
-    cells[9].text = RecordFieldText::amount(record.field(CatalogueRecord::PvpPos, CatalogueRecord::PriceLen));
-    cells[10].text = record.bonus();
-    cells[CatalogueBrowser::kRecordColumn].text = QString::number(recordNumber);
+        set(7, types.value(4, int(RecordFieldText::value(record.field(CatalogueRecord::VatPos, 1)))).right(1));
+    set(8, RecordFieldText::amount(record.field(CatalogueRecord::CostPos, CatalogueRecord::PriceLen)));
+    set(9, RecordFieldText::amount(record.field(CatalogueRecord::PvpPos, CatalogueRecord::PriceLen)));
+    set(10, record.bonus());
+    set(CatalogueBrowser::kRecordColumn, QString::number(recordNumber));
 }
 
 } // namespace
@@ -111,7 +112,7 @@ public:
         // 25 is not the catalogue.
         CatalogueRecord record(m_file.read(key));
         Catalogue::EffectivePrice(record, m_charges);
-        productCells(record, m_types, key, cells);
+        productCells(record, m_types, key, [&cells](int column, const QString &text) { cells[column].text = text; });
     }
 
 private:
@@ -288,11 +289,7 @@ void CatalogueBrowser::añadir()
     m_catalogue.EffectivePrice();
     const int row = m_grid.rows();
     m_grid.setRows(row + 1);
-    QList<GridTable::Cell> cells(kColumns);
-    productCells(m_catalogue.record(), m_catalogue.types(), lastMatch, cells);
-    for (int column = 0; column < kColumns; ++column) {
-        if (!cells.at(column).text.isNull())
-            m_grid.setText(row, column, cells.at(column).text);
-    }
+    productCells(m_catalogue.record(), m_catalogue.types(), lastMatch,
+        [this, row](int column, const QString &text) { m_grid.setText(row, column, text); });
     m_grid.setRow(row);
 }
