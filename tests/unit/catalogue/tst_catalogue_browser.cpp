@@ -32,6 +32,7 @@ private slots:
     void filteredRowsAreTheRowsAddedOneByOne_data();
     void filteredRowsAreTheRowsAddedOneByOne();
     void filteredRowsShowTheCatalogueAsItWasSearched();
+    void filtersReadACatalogueRemovedSinceItWasOpened();
     void aStoppedSearchKeepsItsRows();
     void describeTheCurrentRow_data();
     void describeTheCurrentRow();
@@ -309,6 +310,15 @@ QList<QStringList> allCells(const GridTable &grid)
     return rows;
 }
 
+// Every cell of the rows the bonus filter lists from the fixture.
+QList<QStringList> bonusRows()
+{
+    return { { "154321", "", "CREMA ASPIDERM 50 ML          ", "Parafarm", "F", "<-10100", "3", "R", "4.20", "6.65",
+                 "10+01", "", "2" },
+        { "654321", "", "SOLO EN TARIFA                ", "Medicame", "N", ">-     ", "", "R", "10.00", "13.50",
+            "02+01", "", "5" } };
+}
+
 void runFilter(Browser &b, const QString &action)
 {
     if (action.startsWith(u"tab")) {
@@ -384,11 +394,17 @@ void TestCatalogueBrowser::filteredRowsShowTheCatalogueAsItWasSearched()
     b.browser.close();
     QVERIFY(!b.catalogue.productFiles().catalogueIsOpen());
 
-    QCOMPARE(allCells(b.grid()),
-        QList<QStringList>({ { "154321", "", "CREMA ASPIDERM 50 ML          ", "Parafarm", "F", "<-10100", "3", "R",
-                                 "4.20", "6.65", "10+01", "", "2" },
-            { "654321", "", "SOLO EN TARIFA                ", "Medicame", "N", ">-     ", "", "R", "10.00", "13.50",
-                "02+01", "", "5" } }));
+    QCOMPARE(allCells(b.grid()), bonusRows());
+}
+
+void TestCatalogueBrowser::filtersReadACatalogueRemovedSinceItWasOpened()
+{
+    Browser b;
+    // File 25 still reads the file it opened; the rows come from there.
+    QVERIFY(QFile::remove(b.catalogue.cataloguePath()));
+    b.browser.Bonific();
+    QCOMPARE(allCells(b.grid()), bonusRows());
+    QCOMPARE(b.catalogue.record().code(), QStringLiteral("654321"));
 }
 
 void TestCatalogueBrowser::aStoppedSearchKeepsItsRows()
