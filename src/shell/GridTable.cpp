@@ -1,5 +1,7 @@
 #include "GridTable.h"
 
+#include <utility>
+
 GridTable::GridTable(int columns)
     : m_columns(columns)
     , m_widths(columns, -1)
@@ -33,9 +35,11 @@ void GridTable::appendPendingRow(const std::shared_ptr<RowSource> &source, qint6
 
 void GridTable::build(int row) const
 {
-    Row &r = m_cells[row];
-    if (r.source == 0)
+    // Looked at without a write, which would copy a table shared with
+    // another.
+    if (std::as_const(m_cells).at(row).source == 0)
         return;
+    Row &r = m_cells[row];
     RowSource &source = *m_sources.at(size_t(r.source - 1));
     r.source = 0;
     --m_pending;
@@ -48,7 +52,7 @@ const GridTable::Cell *GridTable::cell(int row, int column) const
     if (row < 0 || row >= rows() || column < 0 || column >= m_columns)
         return nullptr;
     build(row);
-    return &m_cells[row].cells[column];
+    return &std::as_const(m_cells).at(row).cells.at(column);
 }
 
 GridTable::Cell *GridTable::cell(int row, int column)
