@@ -225,7 +225,9 @@ BENCHMARK(BM_TextSearch_None)->Unit(benchmark::kMillisecond);
 constexpr int kShownRows = 40;
 
 // The field filters, each filling the grid with what it matches and reading
-// every cell of the rows the window then shows, as the window would.
+// every cell of the rows the window then shows, as the window would. Each
+// passes over every entry once, as the plain scans pass over every name: they
+// stand beside the faster of the two, BM_PlainScan_Rare.
 void filter(benchmark::State &state, const std::function<void(CatalogueBrowser &)> &run)
 {
     CatalogueBrowser &browser = *data().browser;
