@@ -220,13 +220,26 @@ void BM_TextSearch_None(benchmark::State &state)
 }
 BENCHMARK(BM_TextSearch_None)->Unit(benchmark::kMillisecond);
 
-// The field filters, each filling the grid with what it matches.
+// The rows a window shows after a filter: it scrolls to the last match, the
+// current row.
+constexpr int kShownRows = 40;
+
+// The field filters, each filling the grid with what it matches and reading
+// every cell of the rows the window then shows, as the window would. Each
+// passes over every entry once, as the plain scans pass over every name: they
+// stand beside the faster of the two, BM_PlainScan_Rare.
 void filter(benchmark::State &state, const std::function<void(CatalogueBrowser &)> &run)
 {
     CatalogueBrowser &browser = *data().browser;
     for (auto _ : state) {
         run(browser);
-        benchmark::DoNotOptimize(browser.grid().rows());
+        const GridTable &grid = browser.grid();
+        qsizetype shown = 0;
+        for (int row = qMax(1, grid.rows() - kShownRows); row < grid.rows(); ++row) {
+            for (int column = 0; column < grid.columns(); ++column)
+                shown += grid.text(row, column).size();
+        }
+        benchmark::DoNotOptimize(shown);
     }
     state.counters["matches"] = double(browser.grid().rows() - 1);
     state.SetItemsProcessed(state.iterations() * data().names.size());

@@ -85,13 +85,11 @@ bool Catalogue::ReadCatalogueRecord(qint64 n, FixedRecordReader *reader)
     return n >= 1 && n <= f.recordCount();
 }
 
-namespace {
-
-// Whether a price field is worth other than 0 as basicVal reads it. A field of
-// blanks, digits and at most one point is non-zero exactly when it holds a
-// digit other than 0; anything else is read by basicVal itself.
-bool nonZeroPrice(QByteArrayView field)
+bool Catalogue::hasPrice(QByteArrayView field)
 {
+    // A field of blanks, digits and at most one point is non-zero exactly
+    // when it holds a digit other than 0; anything else is read by basicVal
+    // itself.
     bool point = false;
     bool nonZero = false;
     for (const char c : field) {
@@ -105,18 +103,21 @@ bool nonZeroPrice(QByteArrayView field)
     return nonZero;
 }
 
-} // namespace
-
 void Catalogue::EffectivePrice()
 {
-    if (nonZeroPrice(m_record.field(CatalogueRecord::PvpPos, CatalogueRecord::PriceLen)))
+    EffectivePrice(m_record, m_charges);
+}
+
+void Catalogue::EffectivePrice(CatalogueRecord &record, ChargeTable &charges)
+{
+    if (hasPrice(record.field(CatalogueRecord::PvpPos, CatalogueRecord::PriceLen)))
         return;
-    const std::optional<qint64> cents = m_charges.priceCents(m_record);
+    const std::optional<qint64> cents = charges.priceCents(record);
     if (!cents)
         return;
     const QByteArray text = Money::fromCents(*cents).toString().toLatin1();
     // A price too wide for the field keeps its leftmost characters.
-    m_record.setField(CatalogueRecord::PvpPos, CatalogueRecord::PriceLen,
+    record.setField(CatalogueRecord::PvpPos, CatalogueRecord::PriceLen,
         text.size() >= 8 ? text.left(8) : QByteArray(8 - text.size(), ' ') + text);
 }
 

@@ -51,6 +51,11 @@ public:
     // When the buffer's PVP is zero, writes the computed price into it (not
     // into the file).
     void EffectivePrice();
+    // The same for any record, priced by the table given (whose default row
+    // it sets, as pricing does).
+    static void EffectivePrice(CatalogueRecord &record, ChargeTable &charges);
+    // Whether a price field is worth other than 0 as basicVal reads it.
+    static bool hasPrice(QByteArrayView field);
 
     // ----- Files
 

@@ -6,8 +6,11 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <memory>
+
 class Catalogue;
 class CatalogueBrowserView;
+class CatalogueList;
 class CatalogueLoadView;
 class CatalogueProcedures;
 class FixedRecordReader;
@@ -117,6 +120,24 @@ private:
     void fieldFilter();
     // Reads the record (through reader when given) and adds its row.
     void addRecord(qint64 recordNumber, FixedRecordReader *reader = nullptr);
+
+    // The matches of one filter: rows made when shown, or, when the
+    // catalogue cannot be opened a second time, read at once through reader.
+    class ProductRows;
+    struct Matches
+    {
+        std::shared_ptr<ProductRows> rows;
+        std::unique_ptr<FixedRecordReader> reader;
+        qsizetype count = 0;
+        // Some match has no PVP and is priced.
+        bool priced = false;
+    };
+    Matches startMatches();
+    // Adds the entry's row.
+    void addMatch(const CatalogueList &list, qsizetype index, Matches &matches);
+    // Leaves the record buffer and the charge table as making every row at
+    // once would have.
+    void endMatches(const Matches &matches);
     // Asks the view's picker for Label2 and, unless cancelled, filters by it.
     void pickAndFilter(QString (CatalogueBrowserView::*picker)(const QString &), int mode);
 

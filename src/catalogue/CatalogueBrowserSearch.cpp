@@ -4,6 +4,7 @@
 #include "Catalogue.h"
 #include "CatalogueBrowserView.h"
 #include "core/BasicNumber.h"
+#include "core/FixedRecordFile.h"
 #include "core/Money.h"
 #include "core/TextCodec.h"
 #include "NameSearch.h"
@@ -43,7 +44,82 @@ bool positiveValue(QByteArrayView field)
     return false;
 }
 
+// The cells of a product's row: code, name, type tab, secondary group, group
+// (marked by the list the code belongs to), laboratory, VAT letter, cost, PVP,
+// bonus and record number, each handed to set(column, text). Columns with
+// nothing to show are left alone.
+template <typename Set>
+void productCells(const CatalogueRecord &record, const CatalogueTypes &types, qint64 recordNumber, Set set)
+{
+    set(0, record.code());
+    set(2, record.name());
+    const char type = record.typeCode();
+    if (type != ' ') {
+        const QStringList &lines = types.FieldValues(5);
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (lines.at(i).startsWith(QLatin1Char(type))) {
+                set(3, types.typeTabs().value(i));
+                break;
+            }
+        }
+    }
+    set(4, record.text(CatalogueRecord::SecondaryGroupPos, 1));
+    const double codeValue = RecordFieldText::value(record.field(CatalogueRecord::CodePos, CatalogueRecord::CodeLen));
+    set(5, (codeValue < 600000 ? QStringLiteral("<-") : QStringLiteral(">-")) + record.groupCode());
+    const double lab = RecordFieldText::value(record.field(CatalogueRecord::LabPos, CatalogueRecord::LabLen));
+    if (lab > 0)
+        set(6, RecordFieldText::wholeNumber(lab));
+    const char vat = record.vatDigit();
+    if (vat != ' ')
+        set(7, types.value(4, int(RecordFieldText::value(record.field(CatalogueRecord::VatPos, 1)))).right(1));
+    set(8, RecordFieldText::amount(record.field(CatalogueRecord::CostPos, CatalogueRecord::PriceLen)));
+    set(9, RecordFieldText::amount(record.field(CatalogueRecord::PvpPos, CatalogueRecord::PriceLen)));
+    set(10, record.bonus());
+    set(CatalogueBrowser::kRecordColumn, QString::number(recordNumber));
+}
+
 } // namespace
+
+// The rows of a filter, made when the grid shows them. They read the
+// catalogue file, the types and the charge table as they were when the
+// search ran: the file through a handle of its own (a rebuilt catalogue
+// replaces the file, and the handle keeps reading the one searched), the
+// types and charges as copies.
+class CatalogueBrowser::ProductRows : public GridTable::RowSource
+{
+public:
+    // Nothing when file 25 is the catalogue but it cannot be opened again.
+    static std::shared_ptr<ProductRows> make(Catalogue &catalogue)
+    {
+        auto rows = std::make_shared<ProductRows>(catalogue);
+        if (catalogue.productFiles().catalogueIsOpen()) {
+            const FixedRecordFile &open = catalogue.file(ProductFiles::kCatalogue);
+            if (!rows->m_file.open(open.path(), open.recordLength(), FixedRecordFile::OpenMode::ReadOnly))
+                return nullptr;
+        }
+        return rows;
+    }
+
+    explicit ProductRows(Catalogue &catalogue)
+        : m_types(catalogue.types())
+        , m_charges(catalogue.chargeTable())
+    {
+    }
+
+    void fill(qint64 key, QList<GridTable::Cell> &cells) override
+    {
+        // A closed handle reads blanks, as the record buffer holds when file
+        // 25 is not the catalogue.
+        CatalogueRecord record(m_file.read(key));
+        Catalogue::EffectivePrice(record, m_charges);
+        productCells(record, m_types, key, [&cells](int column, const QString &text) { cells[column].text = text; });
+    }
+
+private:
+    FixedRecordFile m_file;
+    CatalogueTypes m_types;
+    ChargeTable m_charges;
+};
 
 // ----- Searches
 
@@ -100,6 +176,44 @@ void CatalogueBrowser::addRecord(qint64 recordNumber, FixedRecordReader *reader)
     añadir();
 }
 
+void CatalogueBrowser::addMatch(const CatalogueList &list, qsizetype index, Matches &matches)
+{
+    const qint64 recordNumber = list.recordNumber(index);
+    if (!matches.rows) {
+        addRecord(recordNumber, matches.reader.get());
+        return;
+    }
+    lastMatch = recordNumber;
+    ++matches.count;
+    if (!Catalogue::hasPrice(list.line(index).sliced(CatalogueRecord::PvpPos - 1, CatalogueRecord::PriceLen)))
+        matches.priced = true;
+    m_grid.appendPendingRow(matches.rows, recordNumber);
+    m_grid.setRow(m_grid.rows() - 1);
+}
+
+CatalogueBrowser::Matches CatalogueBrowser::startMatches()
+{
+    Matches matches;
+    matches.rows = ProductRows::make(m_catalogue);
+    // Without a handle of their own the rows are made as they are found.
+    if (!matches.rows)
+        matches.reader = std::make_unique<FixedRecordReader>(m_catalogue.file(ProductFiles::kCatalogue));
+    return matches;
+}
+
+void CatalogueBrowser::endMatches(const Matches &matches)
+{
+    if (!matches.rows || matches.count == 0)
+        return;
+    // The record buffer and the charge table end as if each row had been
+    // made at once: the buffer holds the last match, priced, and pricing any
+    // match sets the table's default row.
+    if (matches.priced)
+        m_catalogue.chargeTable().priceCents(CatalogueRecord());
+    m_catalogue.ReadCatalogueRecord(lastMatch);
+    m_catalogue.EffectivePrice();
+}
+
 void CatalogueBrowser::textSearch()
 {
     m_nameList.clear();
@@ -143,64 +257,39 @@ void CatalogueBrowser::codeFilter(int mode)
     }
     searchValue = code;
     const QByteArray wanted = TextCodec::toCp1252(code);
+    Matches matches = startMatches();
     const qsizetype size = list.count();
     for (qsizetype i = 0; i < size; ++i) {
         if (!progress(i, size, 0, 100))
-            return;
+            break;
         if (ByteView::mid(list.line(i), fieldStart - 1, fieldLength) == QByteArrayView(wanted))
-            addRecord(list.recordNumber(i));
+            addMatch(list, i, matches);
     }
+    endMatches(matches);
 }
 
 void CatalogueBrowser::fieldFilter()
 {
     const QByteArray wanted = TextCodec::toCp1252(searchValue);
     const bool positive = searchValue == u">";
-    // A filter may match thousands of records in file order: they are read
-    // in blocks of neighbours.
-    FixedRecordReader records(m_catalogue.file(ProductFiles::kCatalogue));
-    eachEntry([this, &wanted, positive, &records](const CatalogueList &list, qsizetype i) {
+    // A filter may match thousands of records: each is kept as its number
+    // until the grid shows it.
+    Matches matches = startMatches();
+    eachEntry([this, &wanted, positive, &matches](const CatalogueList &list, qsizetype i) {
         const QByteArrayView field = ByteView::mid(list.line(i), fieldStart - 1, fieldLength);
         const bool match = positive ? positiveValue(field) : field == QByteArrayView(wanted);
         if (match)
-            addRecord(list.recordNumber(i), &records);
+            addMatch(list, i, matches);
     });
+    endMatches(matches);
 }
 
 void CatalogueBrowser::añadir()
 {
     m_catalogue.EffectivePrice();
-    const CatalogueRecord &record = m_catalogue.record();
-    const CatalogueTypes &types = m_catalogue.types();
     const int row = m_grid.rows();
     m_grid.setRows(row + 1);
-
-    const QString code = record.code();
-    m_grid.setText(row, 0, code);
-    m_grid.setText(row, 2, record.name());
-    const char type = record.typeCode();
-    if (type != ' ') {
-        const QStringList &lines = types.FieldValues(5);
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            if (lines.at(i).startsWith(QLatin1Char(type))) {
-                m_grid.setText(row, 3, types.typeTabs().value(i));
-                break;
-            }
-        }
-    }
-    m_grid.setText(row, 4, record.text(CatalogueRecord::SecondaryGroupPos, 1));
-    const double codeValue = RecordFieldText::value(record.field(CatalogueRecord::CodePos, CatalogueRecord::CodeLen));
-    m_grid.setText(row, 5, (codeValue < 600000 ? QStringLiteral("<-") : QStringLiteral(">-")) + record.groupCode());
-    const double lab = RecordFieldText::value(record.field(CatalogueRecord::LabPos, CatalogueRecord::LabLen));
-    if (lab > 0)
-        m_grid.setText(row, 6, RecordFieldText::wholeNumber(lab));
-    const char vat = record.vatDigit();
-    if (vat != ' ')
-        m_grid.setText(
-            row, 7, types.value(4, int(RecordFieldText::value(record.field(CatalogueRecord::VatPos, 1)))).right(1));
-    m_grid.setText(row, 8, RecordFieldText::amount(record.field(CatalogueRecord::CostPos, CatalogueRecord::PriceLen)));
-    m_grid.setText(row, 9, RecordFieldText::amount(record.field(CatalogueRecord::PvpPos, CatalogueRecord::PriceLen)));
-    m_grid.setText(row, 10, record.bonus());
-    m_grid.setText(row, kRecordColumn, QString::number(lastMatch));
+    productCells(m_catalogue.record(), m_catalogue.types(), lastMatch,
+        [this, row](int column, const QString &text) { m_grid.setText(row, column, text); });
     m_grid.setRow(row);
 }

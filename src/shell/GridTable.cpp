@@ -1,5 +1,7 @@
 #include "GridTable.h"
 
+#include <utility>
+
 GridTable::GridTable(int columns)
     : m_columns(columns)
     , m_widths(columns, -1)
@@ -10,26 +12,55 @@ GridTable::GridTable(int columns)
 void GridTable::setRows(int n)
 {
     n = qMax(0, n);
-    while (m_cells.size() > n)
+    while (m_cells.size() > n) {
+        if (m_cells.constLast().source != 0)
+            --m_pending;
         m_cells.removeLast();
+    }
     while (m_cells.size() < n)
-        m_cells.append(QList<Cell>(m_columns));
+        m_cells.append(Row { QList<Cell>(m_columns) });
     if (m_row >= n)
         m_row = qMax(0, n - 1);
+    if (m_pending == 0)
+        m_sources.clear();
+}
+
+void GridTable::appendPendingRow(const std::shared_ptr<RowSource> &source, qint64 key)
+{
+    if (m_sources.empty() || m_sources.back() != source)
+        m_sources.push_back(source);
+    m_cells.append(Row { {}, int(m_sources.size()), key });
+    ++m_pending;
+}
+
+void GridTable::build(int row) const
+{
+    // Looked at without a write, which would copy a table shared with
+    // another.
+    if (std::as_const(m_cells).at(row).source == 0)
+        return;
+    Row &r = m_cells[row];
+    RowSource &source = *m_sources.at(size_t(r.source - 1));
+    r.source = 0;
+    --m_pending;
+    r.cells = QList<Cell>(m_columns);
+    source.fill(r.key, r.cells);
 }
 
 const GridTable::Cell *GridTable::cell(int row, int column) const
 {
     if (row < 0 || row >= rows() || column < 0 || column >= m_columns)
         return nullptr;
-    return &m_cells[row][column];
+    build(row);
+    return &std::as_const(m_cells).at(row).cells.at(column);
 }
 
 GridTable::Cell *GridTable::cell(int row, int column)
 {
     if (row < 0 || row >= rows() || column < 0 || column >= m_columns)
         return nullptr;
-    return &m_cells[row][column];
+    build(row);
+    return &m_cells[row].cells[column];
 }
 
 QString GridTable::text(int row, int column) const
@@ -81,8 +112,13 @@ void GridTable::setColumnWidth(int column, int width)
 
 void GridTable::removeRow(int row)
 {
-    if (row >= 1 && row < rows())
+    if (row >= 1 && row < rows()) {
+        if (m_cells.at(row).source != 0)
+            --m_pending;
         m_cells.removeAt(row);
+    }
     if (m_row >= rows())
         m_row = rows() - 1;
+    if (m_pending == 0)
+        m_sources.clear();
 }

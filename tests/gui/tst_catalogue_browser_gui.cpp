@@ -18,6 +18,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 
@@ -330,6 +331,11 @@ void TestCatalogueBrowserGui::escapeStopsALongSearch()
         auto *tabs = window->findChild<QTabBar *>(QStringLiteral("SSTab1"));
         auto *progress = window->findChild<QProgressBar *>(QStringLiteral("PB"));
         QTRY_VERIFY(window->findChild<QLineEdit *>(QStringLiteral("Text1"))->hasFocus());
+        // Listing them takes a few milliseconds here: every step of the bar
+        // is made to cost one, as on a slow machine, so that the search runs
+        // long enough to be stopped.
+        const QMetaObject::Connection slow
+            = QObject::connect(progress, &QProgressBar::valueChanged, [] { QThread::msleep(1); });
         int seenProgress = -1;
         bool wasSearching = false;
         // Escape as soon as the search shows some progress.
@@ -344,6 +350,7 @@ void TestCatalogueBrowserGui::escapeStopsALongSearch()
         };
         QTimer::singleShot(0, watch);
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+        QObject::disconnect(slow);
         QVERIFY(wasSearching);
         QVERIFY(seenProgress > 0);
         QCOMPARE(progress->value(), 0);

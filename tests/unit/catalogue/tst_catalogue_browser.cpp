@@ -5,6 +5,7 @@
 #include "catalogue/LabPicker.h"
 #include "catalogue/NameSearch.h"
 #include "core/BasicNumber.h"
+#include "core/SafeFile.h"
 
 #include <QTest>
 
@@ -28,6 +29,10 @@ private slots:
     void fieldFilters_data();
     void fieldFilters();
     void bonusReadLikeANumber();
+    void filteredRowsAreTheRowsAddedOneByOne_data();
+    void filteredRowsAreTheRowsAddedOneByOne();
+    void filteredRowsShowTheCatalogueAsItWasSearched();
+    void filtersReadACatalogueRemovedSinceItWasOpened();
     void aStoppedSearchKeepsItsRows();
     void describeTheCurrentRow_data();
     void describeTheCurrentRow();
@@ -289,6 +294,117 @@ void TestCatalogueBrowser::bonusReadLikeANumber()
     b.browser.Bonific();
     QCOMPARE(b.column(0), expected);
     QCOMPARE(expected.size(), 4);
+}
+
+namespace {
+
+QList<QStringList> allCells(const GridTable &grid)
+{
+    QList<QStringList> rows;
+    for (int r = 1; r < grid.rows(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < grid.columns(); ++c)
+            cells.append(grid.text(r, c));
+        rows.append(cells);
+    }
+    return rows;
+}
+
+// Every cell of the rows the bonus filter lists from the fixture.
+QList<QStringList> bonusRows()
+{
+    return { { "154321", "", "CREMA ASPIDERM 50 ML          ", "Parafarm", "F", "<-10100", "3", "R", "4.20", "6.65",
+                 "10+01", "", "2" },
+        { "654321", "", "SOLO EN TARIFA                ", "Medicame", "N", ">-     ", "", "R", "10.00", "13.50",
+            "02+01", "", "5" } };
+}
+
+void runFilter(Browser &b, const QString &action)
+{
+    if (action.startsWith(u"tab")) {
+        b.browser.SSTab1Click(action.mid(4).toInt());
+    } else if (action == u"bonific") {
+        b.browser.Bonific();
+    } else {
+        const bool group = action.startsWith(u"group ");
+        b.browser.Label2 = action.mid(group ? 6 : 4);
+        b.browser.buscarcat(group ? CatalogueBrowser::GroupFilter : CatalogueBrowser::LaboratoryFilter);
+    }
+}
+
+} // namespace
+
+void TestCatalogueBrowser::filteredRowsAreTheRowsAddedOneByOne_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("type M") << "tab 0" << 4;
+    QTest::newRow("type P") << "tab 1" << 3;
+    QTest::newRow("bonus") << "bonific" << 2;
+    QTest::newRow("group") << "group >-N02     ANALGESICOS" << 3;
+    QTest::newRow("parapharmacy family") << "group <--10100 CUIDADO DE LA PIEL" << 2;
+    QTest::newRow("laboratory") << "lab >   22 QUIMIFARMA ESPAÑOLA " << 2;
+}
+
+void TestCatalogueBrowser::filteredRowsAreTheRowsAddedOneByOne()
+{
+    QFETCH(QString, action);
+    QFETCH(int, rows);
+    Browser filtered;
+    runFilter(filtered, action);
+    const QList<QStringList> cells = allCells(filtered.grid());
+    QCOMPARE(cells.size(), rows);
+
+    // The same records read and added one at a time, each row made at once.
+    Browser added;
+    for (const QStringList &row : cells) {
+        added.browser.lastMatch = row.at(CatalogueBrowser::kRecordColumn).toLongLong();
+        QVERIFY(added.catalogue.ReadCatalogueRecord(added.browser.lastMatch));
+        added.browser.añadir();
+    }
+    QCOMPARE(cells, allCells(added.grid()));
+    QCOMPARE(filtered.grid().row(), rows);
+    QCOMPARE(filtered.browser.lastMatch, added.browser.lastMatch);
+    // The record buffer holds the last match, priced, and pricing set the
+    // charge table's default row, as after adding the rows one by one.
+    QCOMPARE(filtered.catalogue.record().bytes(), added.catalogue.record().bytes());
+    const ChargeTable &a = filtered.catalogue.chargeTable();
+    const ChargeTable &e = added.catalogue.chargeTable();
+    QCOMPARE(a.rows.at(size_t(a.defaultRow())).charge, e.rows.at(size_t(e.defaultRow())).charge);
+    QCOMPARE(a.rows.at(size_t(a.defaultRow())).margin, e.rows.at(size_t(e.defaultRow())).margin);
+}
+
+void TestCatalogueBrowser::filteredRowsShowTheCatalogueAsItWasSearched()
+{
+    Browser b;
+    b.browser.Bonific();
+    // Before any row is read: the catalogue rebuilt with other data, the
+    // charges and types changed, file 25 no longer the catalogue.
+    QByteArray other;
+    for (int i = 0; i < 7; ++i)
+        other += QByteArray(97, 'X') + "#\r\n";
+    QVERIFY(SafeFile::writeWhole(b.catalogue.cataloguePath(), other).isEmpty());
+    ChargeTable &charges = b.catalogue.chargeTable();
+    for (ChargeTable::Row &row : charges.rows) {
+        row.charge = QStringLiteral("90");
+        row.margin = QStringLiteral("50");
+    }
+    b.catalogue.types() = CatalogueTypes();
+    b.station.state().StationMode = 9;
+    b.browser.close();
+    QVERIFY(!b.catalogue.productFiles().catalogueIsOpen());
+
+    QCOMPARE(allCells(b.grid()), bonusRows());
+}
+
+void TestCatalogueBrowser::filtersReadACatalogueRemovedSinceItWasOpened()
+{
+    Browser b;
+    // File 25 still reads the file it opened; the rows come from there.
+    QVERIFY(QFile::remove(b.catalogue.cataloguePath()));
+    b.browser.Bonific();
+    QCOMPARE(allCells(b.grid()), bonusRows());
+    QCOMPARE(b.catalogue.record().code(), QStringLiteral("654321"));
 }
 
 void TestCatalogueBrowser::aStoppedSearchKeepsItsRows()
