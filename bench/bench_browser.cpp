@@ -224,6 +224,17 @@ BENCHMARK(BM_TextSearch_None)->Unit(benchmark::kMillisecond);
 // current row.
 constexpr int kShownRows = 40;
 
+// Reads every cell of the rows the window shows, as the window would.
+void readShownRows(const GridTable &grid)
+{
+    qsizetype shown = 0;
+    for (int row = qMax(1, grid.rows() - kShownRows); row < grid.rows(); ++row) {
+        for (int column = 0; column < grid.columns(); ++column)
+            shown += grid.text(row, column).size();
+    }
+    benchmark::DoNotOptimize(shown);
+}
+
 // The field filters, each filling the grid with what it matches and reading
 // every cell of the rows the window then shows, as the window would. Each
 // passes over every entry once, as the plain scans pass over every name: they
@@ -233,13 +244,7 @@ void filter(benchmark::State &state, const std::function<void(CatalogueBrowser &
     CatalogueBrowser &browser = *data().browser;
     for (auto _ : state) {
         run(browser);
-        const GridTable &grid = browser.grid();
-        qsizetype shown = 0;
-        for (int row = qMax(1, grid.rows() - kShownRows); row < grid.rows(); ++row) {
-            for (int column = 0; column < grid.columns(); ++column)
-                shown += grid.text(row, column).size();
-        }
-        benchmark::DoNotOptimize(shown);
+        readShownRows(browser.grid());
     }
     state.counters["matches"] = double(browser.grid().rows() - 1);
     state.SetItemsProcessed(state.iterations() * data().names.size());
@@ -277,7 +282,9 @@ void BM_Filter_Group(benchmark::State &state)
 BENCHMARK(BM_Filter_Group)->Unit(benchmark::kMillisecond);
 
 // añadir of 5,000 matches: each record read from the catalogue file, priced
-// when it has no PVP, and appended to the grid.
+// when it has no PVP, and appended to the grid, then the cells of the rows the
+// window shows read. It stands beside BM_PlainScan_Rare, the faster plain
+// scan.
 void BM_Anadir5000(benchmark::State &state)
 {
     Data &d = data();
@@ -289,7 +296,7 @@ void BM_Anadir5000(benchmark::State &state)
             d.catalogue->ReadCatalogueRecord(d.medicineRecords.at(i));
             browser.añadir();
         }
-        benchmark::DoNotOptimize(browser.grid().rows());
+        readShownRows(browser.grid());
     }
     state.SetItemsProcessed(state.iterations() * count);
 }

@@ -70,7 +70,8 @@ public:
 
     void buscarcat(int mode);
     // Appends the record buffer as the last row (priced first when its PVP is
-    // zero) and makes it the current row.
+    // zero) and makes it the current row. The row's texts are made when the
+    // grid first reads it, from the record and types as they are now.
     void añadir();
 
     // The search state of the field filters and the text search.
@@ -151,6 +152,8 @@ private:
     QStringList m_gtp;
     QStringList m_lab;
     QStringList m_nameList;
+    // The rows añadir adds.
+    std::shared_ptr<ProductRows> m_added;
     QUrl m_lastAddress;
     bool m_stopped = false;
 };

@@ -10,6 +10,8 @@
 #include "NameSearch.h"
 #include "RecordFieldText.h"
 
+#include <vector>
+
 namespace {
 
 constexpr int kProgressStep = 100;
@@ -80,11 +82,13 @@ void productCells(const CatalogueRecord &record, const CatalogueTypes &types, qi
 
 } // namespace
 
-// The rows of a filter, made when the grid shows them. They read the
+// The rows of a search, made when the grid shows them. They read the
 // catalogue file, the types and the charge table as they were when the
 // search ran: the file through a handle of its own (a rebuilt catalogue
 // replaces the file, and the handle keeps reading the one searched), the
-// types and charges as copies.
+// types and charges as copies. A key from 1 up is a record number, read from
+// the file and priced; a key below 0 is a record kept already priced, with
+// its number, by keep.
 class CatalogueBrowser::ProductRows : public GridTable::RowSource
 {
 public:
@@ -106,19 +110,49 @@ public:
     {
     }
 
+    // Whether rows made now would show these types.
+    bool shows(const CatalogueTypes &types) const { return m_types == types; }
+
+    // The key of a row showing the record as it is now, with the number
+    // given in its last column.
+    qint64 keep(const CatalogueRecord &record, qint64 recordNumber)
+    {
+        // A record is always kDataLength bytes.
+        m_kept.append(record.bytes());
+        m_keptNumbers.push_back(recordNumber);
+        return -qint64(m_keptNumbers.size());
+    }
+    // Drops the kept records, once no row stands for them any more.
+    void forgetKept()
+    {
+        m_kept.clear();
+        m_keptNumbers.clear();
+    }
+
     void fill(qint64 key, QList<GridTable::Cell> &cells) override
     {
+        const auto set = [&cells](int column, const QString &text) { cells[column].text = text; };
+        if (key < 0) {
+            const size_t index = size_t(-key - 1);
+            const CatalogueRecord record(QByteArrayView(m_kept).sliced(
+                qsizetype(index) * CatalogueRecord::kDataLength, CatalogueRecord::kDataLength));
+            productCells(record, m_types, m_keptNumbers.at(index), set);
+            return;
+        }
         // A closed handle reads blanks, as the record buffer holds when file
         // 25 is not the catalogue.
         CatalogueRecord record(m_file.read(key));
         Catalogue::EffectivePrice(record, m_charges);
-        productCells(record, m_types, key, [&cells](int column, const QString &text) { cells[column].text = text; });
+        productCells(record, m_types, key, set);
     }
 
 private:
     FixedRecordFile m_file;
     CatalogueTypes m_types;
     ChargeTable m_charges;
+    // The kept records one after another, and their numbers.
+    QByteArray m_kept;
+    std::vector<qint64> m_keptNumbers;
 };
 
 // ----- Searches
@@ -287,9 +321,13 @@ void CatalogueBrowser::fieldFilter()
 void CatalogueBrowser::añadir()
 {
     m_catalogue.EffectivePrice();
-    const int row = m_grid.rows();
-    m_grid.setRows(row + 1);
-    productCells(m_catalogue.record(), m_catalogue.types(), lastMatch,
-        [this, row](int column, const QString &text) { m_grid.setText(row, column, text); });
-    m_grid.setRow(row);
+    // The row keeps the priced record and is made when the grid reads it,
+    // with the types as they are now. Rows kept for a grid that has since
+    // dropped them all are forgotten.
+    if (!m_added || !m_added->shows(m_catalogue.types()))
+        m_added = std::make_shared<ProductRows>(m_catalogue);
+    else if (m_added.use_count() == 1)
+        m_added->forgetKept();
+    m_grid.appendPendingRow(m_added, m_added->keep(m_catalogue.record(), lastMatch));
+    m_grid.setRow(m_grid.rows() - 1);
 }

@@ -67,3 +67,16 @@ QString CatalogueTypes::caption() const
 {
     return QStringLiteral("Catálogo de ") + m_distributor;
 }
+
+bool CatalogueTypes::operator==(const CatalogueTypes &other) const
+{
+    for (int field = 0; field < kFields; ++field) {
+        const Column a = FieldLayout(field);
+        const Column b = other.FieldLayout(field);
+        if (a.start != b.start || a.length != b.length)
+            return false;
+    }
+    return m_distributor == other.m_distributor && m_fileName == other.m_fileName
+        && m_priceFormat == other.m_priceFormat && m_layoutError == other.m_layoutError
+        && m_values == other.m_values && m_typeTabs == other.m_typeTabs;
+}

@@ -50,6 +50,10 @@ public:
     // The browser's caption: "Catálogo de " and the distributor's name.
     QString caption() const;
 
+    // Every field alike. Lists still shared with the other's compare at once.
+    bool operator==(const CatalogueTypes &other) const;
+    bool operator!=(const CatalogueTypes &other) const { return !(*this == other); }
+
 private:
     QString m_distributor;
     QString m_fileName;
