@@ -77,6 +77,6 @@ bool CatalogueTypes::operator==(const CatalogueTypes &other) const
             return false;
     }
     return m_distributor == other.m_distributor && m_fileName == other.m_fileName
-        && m_priceFormat == other.m_priceFormat && m_layoutError == other.m_layoutError
-        && m_values == other.m_values && m_typeTabs == other.m_typeTabs;
+        && m_priceFormat == other.m_priceFormat && m_layoutError == other.m_layoutError && m_values == other.m_values
+        && m_typeTabs == other.m_typeTabs;
 }

@@ -33,6 +33,9 @@ private slots:
     void filteredRowsAreTheRowsAddedOneByOne();
     void filteredRowsShowTheCatalogueAsItWasSearched();
     void filtersReadACatalogueRemovedSinceItWasOpened();
+    void addedRowsReadAsTheyWereAdded_data();
+    void addedRowsReadAsTheyWereAdded();
+    void addedRowsShowTheTypesOfTheirSearch();
     void aStoppedSearchKeepsItsRows();
     void describeTheCurrentRow_data();
     void describeTheCurrentRow();
@@ -405,6 +408,166 @@ void TestCatalogueBrowser::filtersReadACatalogueRemovedSinceItWasOpened()
     b.browser.Bonific();
     QCOMPARE(allCells(b.grid()), bonusRows());
     QCOMPARE(b.catalogue.record().code(), QStringLiteral("654321"));
+}
+
+namespace {
+
+// Every cell of the row añadir makes for a product of the fixture.
+QStringList addedRow(const QString &code)
+{
+    static const QList<QStringList> rows {
+        // No PVP: 4.20 + 10 % x 1.08 / (1 - 25 %).
+        { "154321", "", "CREMA ASPIDERM 50 ML          ", "Parafarm", "F", "<-10100", "3", "R", "4.20", "6.65", "10+01",
+            "", "2" },
+        { "600000", "", "PRIMER MEDICAMENTO            ", "Medicame", "N", ">-N02BE", "21", "S", "10.00", "15.00",
+            "     ", "", "4" },
+        // No PVP: 10.00 x 1.08 / (1 - 20 %).
+        { "654321", "", "SOLO EN TARIFA                ", "Medicame", "N", ">-     ", "", "R", "10.00", "13.50",
+            "02+01", "", "5" },
+        { "712786", "", "ASPIRINA 500 MG 20 COMP       ", "Medicame", "N", ">-N02BA", "22", "E", "1.50", "3.10",
+            "     ", "", "6" },
+        { "712794", "", "ASPIRINA C 400 MG             ", "Medicame", "N", ">-N02BA", "22", "E", "2.00", "4.00",
+            "     ", "", "7" },
+    };
+    for (const QStringList &row : rows) {
+        if (row.first() == code)
+            return row;
+    }
+    return {};
+}
+
+// Runs each search: a code through mode 97 itself, "name>code" through
+// Text1 with code chosen in the name search window.
+void runSearches(Browser &b, const QStringList &searches, bool readAtOnce)
+{
+    for (const QString &search : searches) {
+        const qsizetype chosen = search.indexOf(u'>');
+        if (chosen < 0) {
+            b.browser.searchValue = search;
+            b.browser.buscarcat(CatalogueBrowser::TextSearch);
+        } else {
+            b.ui().buscarAnswers.enqueue({ search.mid(chosen + 1), QString() });
+            b.browser.Text1 = search.left(chosen);
+            b.browser.Text1Enter();
+        }
+        // Read before anything else runs, each row shows what añadir would
+        // have set in it at once.
+        if (readAtOnce)
+            allCells(b.grid());
+    }
+}
+
+} // namespace
+
+void TestCatalogueBrowser::addedRowsReadAsTheyWereAdded_data()
+{
+    QTest::addColumn<QStringList>("searches");
+    QTest::addColumn<QStringList>("codes");
+    // Rows not read by the searches themselves.
+    QTest::addColumn<int>("pending");
+    QTest::addColumn<qint64>("lastMatch");
+    // Some product without a PVP was priced, which sets the charge table's
+    // default row.
+    QTest::addColumn<bool>("priced");
+    QTest::newRow("code search, two products without a PVP")
+        << QStringList { "154321", "712786", "654321", "712794" }
+        << QStringList { "154321", "712786", "654321", "712794" } << 4 << qint64(7) << true;
+    QTest::newRow("code search, all with a PVP, one code missing")
+        << QStringList { "712786", "600000", "999999" } << QStringList { "712786", "600000" } << 2 << qint64(4)
+        << false;
+    QTest::newRow("code search, the last without a PVP")
+        << QStringList { "600000", "154321" } << QStringList { "600000", "154321" } << 2 << qint64(2) << true;
+    QTest::newRow("name search") << QStringList { "aspi>712794", "crema>154321", "solo>654321" }
+                                 << QStringList { "712794", "154321", "654321" } << 0 << qint64(5) << true;
+    QTest::newRow("code and name search") << QStringList { "154321", "aspirina>712786", "600000" }
+                                          << QStringList { "154321", "712786", "600000" } << 2 << qint64(4) << true;
+}
+
+void TestCatalogueBrowser::addedRowsReadAsTheyWereAdded()
+{
+    QFETCH(QStringList, searches);
+    QFETCH(QStringList, codes);
+    QFETCH(int, pending);
+    QFETCH(qint64, lastMatch);
+    QFETCH(bool, priced);
+    QList<QStringList> expected;
+    for (const QString &code : codes)
+        expected.append(addedRow(code));
+
+    // Each row read as soon as its search ends.
+    Browser atOnce;
+    runSearches(atOnce, searches, true);
+    QCOMPARE(allCells(atOnce.grid()), expected);
+
+    Browser later;
+    runSearches(later, searches, false);
+    QCOMPARE(later.grid().pendingRows(), qsizetype(pending));
+    // Everything but the rows' cells ends as it does when they are read at
+    // once: the current row, the last match, the record buffer holding it,
+    // priced, and the charge table, whose default row pricing sets.
+    QCOMPARE(later.grid().rows(), codes.size() + 1);
+    QCOMPARE(later.grid().row(), int(codes.size()));
+    QCOMPARE(later.browser.lastMatch, lastMatch);
+    QCOMPARE(atOnce.browser.lastMatch, lastMatch);
+    const CatalogueRecord &record = later.catalogue.record();
+    QCOMPARE(record.bytes(), atOnce.catalogue.record().bytes());
+    QCOMPARE(record.code(), codes.last());
+    QCOMPARE(basicVal(record.pvp()), basicVal(codes.isEmpty() ? QString() : expected.last().at(9)));
+    QCOMPARE(later.catalogue.chargeTable().format(), atOnce.catalogue.chargeTable().format());
+    const ChargeTable::Row &fallback
+        = later.catalogue.chargeTable().rows.at(size_t(later.catalogue.chargeTable().defaultRow()));
+    QCOMPARE(fallback.charge, priced ? QStringLiteral("30") : QString());
+    QCOMPARE(fallback.margin, priced ? QStringLiteral(" 30") : QString());
+    QCOMPARE(later.browser.Label2, atOnce.browser.Label2);
+    QCOMPARE(later.browser.focus, atOnce.browser.focus);
+
+    // Before the rest is read: the record buffer and the last match
+    // overwritten, the catalogue rebuilt with other data, the charges and
+    // types changed, file 25 no longer the catalogue.
+    later.catalogue.record().clear();
+    later.browser.lastMatch = 0;
+    QByteArray other;
+    for (int i = 0; i < 7; ++i)
+        other += QByteArray(97, 'X') + "#\r\n";
+    QVERIFY(SafeFile::writeWhole(later.catalogue.cataloguePath(), other).isEmpty());
+    for (ChargeTable::Row &row : later.catalogue.chargeTable().rows) {
+        row.charge = QStringLiteral("90");
+        row.margin = QStringLiteral("50");
+    }
+    later.catalogue.types() = CatalogueTypes();
+    later.station.state().StationMode = 9;
+    later.browser.close();
+    QCOMPARE(allCells(later.grid()), expected);
+    QCOMPARE(later.grid().pendingRows(), qsizetype(0));
+}
+
+void TestCatalogueBrowser::addedRowsShowTheTypesOfTheirSearch()
+{
+    Browser b;
+    const auto add = [&b](const char *code) {
+        b.browser.searchValue = QLatin1String(code);
+        b.browser.buscarcat(CatalogueBrowser::TextSearch);
+    };
+    add("712786");
+    // The types lose their tabs and VAT letters before the next code.
+    b.catalogue.types() = CatalogueTypes();
+    add("712794");
+    QCOMPARE(b.grid().pendingRows(), qsizetype(2));
+    QStringList withoutTypes = addedRow(QStringLiteral("712794"));
+    withoutTypes[3].clear();
+    withoutTypes[7].clear();
+    QCOMPARE(allCells(b.grid()), QList<QStringList>({ addedRow(QStringLiteral("712786")), withoutTypes }));
+
+    // A filter drops the rows added before it; codes added after it read as
+    // their own.
+    QVERIFY(b.catalogue.loadTypes());
+    add("654321");
+    b.browser.Bonific();
+    b.browser.grid().setRows(1);
+    add("154321");
+    add("600000");
+    QCOMPARE(allCells(b.grid()),
+        QList<QStringList>({ addedRow(QStringLiteral("154321")), addedRow(QStringLiteral("600000")) }));
 }
 
 void TestCatalogueBrowser::aStoppedSearchKeepsItsRows()
