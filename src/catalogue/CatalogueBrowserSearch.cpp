@@ -117,8 +117,9 @@ public:
     // given in its last column.
     qint64 keep(const CatalogueRecord &record, qint64 recordNumber)
     {
-        // A record is always kDataLength bytes.
-        m_kept.append(record.bytes());
+        // A record is always kDataLength bytes: fill finds each by its index.
+        Q_ASSERT(record.bytes().size() == CatalogueRecord::kDataLength);
+        m_kept.insert(m_kept.end(), record.bytes().cbegin(), record.bytes().cend());
         m_keptNumbers.push_back(recordNumber);
         return -qint64(m_keptNumbers.size());
     }
@@ -134,8 +135,8 @@ public:
         const auto set = [&cells](int column, const QString &text) { cells[column].text = text; };
         if (key < 0) {
             const size_t index = size_t(-key - 1);
-            const CatalogueRecord record(QByteArrayView(m_kept).sliced(
-                qsizetype(index) * CatalogueRecord::kDataLength, CatalogueRecord::kDataLength));
+            const CatalogueRecord record(
+                QByteArrayView(m_kept.data() + index * CatalogueRecord::kDataLength, CatalogueRecord::kDataLength));
             productCells(record, m_types, m_keptNumbers.at(index), set);
             return;
         }
@@ -150,8 +151,9 @@ private:
     FixedRecordFile m_file;
     CatalogueTypes m_types;
     ChargeTable m_charges;
-    // The kept records one after another, and their numbers.
-    QByteArray m_kept;
+    // The kept records one after another, and their numbers. Forgetting them
+    // keeps the room they took for the next ones.
+    std::vector<char> m_kept;
     std::vector<qint64> m_keptNumbers;
 };
 
