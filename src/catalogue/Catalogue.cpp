@@ -145,10 +145,12 @@ Catalogue::LoadResult Catalogue::loadCatalogue(const std::function<void(int)> &p
         list.clear();
     LoadResult result;
     QFile file(cataloguePath());
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_loadedBytes = QByteArray();
         return result;
+    }
     result.opened = true;
-    const CatalogueLoader::Result loaded = CatalogueLoader::load(file, LCAT(1), LCAT(2), progress);
+    const CatalogueLoader::Result loaded = CatalogueLoader::load(file, LCAT(1), LCAT(2), progress, &m_loadedBytes);
     result.records = loaded.records;
     result.leftoverBytes = loaded.leftoverBytes;
     if (loaded.leftoverBytes > 0) {
@@ -221,6 +223,7 @@ Catalogue::Outcome Catalogue::buildCatalogue()
     m_lists[0].clear();
     m_lists[1] = std::move(parapharmacy);
     m_lists[2] = std::move(medicines);
+    m_loadedBytes = QByteArray();
     // The new file replaced the old one: an open file 25 still shows the old.
     if (m_files.catalogueIsOpen())
         m_files.openCatalogue();
