@@ -62,6 +62,8 @@ void CatalogueList::rememberInHash(QByteArrayView code, qsizetype index)
 void CatalogueList::append(QByteArrayView line, qint64 recordNumber)
 {
     const qsizetype index = m_count;
+    // The record is put together first: the line may lie in the bytes the
+    // list is about to let go or move.
     char record[kStride];
     const QByteArrayView cut = ByteView::left(line, kLineLength);
     if (!cut.isEmpty())
@@ -69,7 +71,12 @@ void CatalogueList::append(QByteArrayView line, qint64 recordNumber)
     std::memset(record + cut.size(), ' ', size_t(kLineLength - cut.size()));
     std::memcpy(record + kLineLength, "\r\n", 2);
     ownLines();
-    m_bytes.append(record, kStride);
+    // Appended in place, the buffer grown by doubling.
+    const qsizetype size = m_bytes.size();
+    if (m_bytes.capacity() - size < kStride)
+        m_bytes.reserve(qMax<qsizetype>(64 * kStride, size * 2));
+    m_bytes.resize(size + kStride);
+    std::memcpy(m_bytes.data() + size, record, kStride);
     ++m_count;
 
     if (m_recordNumbers.empty() && index > 0 && recordNumber != m_firstRecordNumber + index) {
