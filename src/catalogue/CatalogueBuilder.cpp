@@ -243,8 +243,18 @@ CatalogueBuilder::Result CatalogueBuilder::write(
 
     Result result;
     qsizetype total = 0;
-    for (const auto &list : lists)
-        total += list.count();
+    qsizetype medicineEntries = 0;
+    for (size_t k = 0; k < lists.size(); ++k) {
+        total += lists[k].count();
+        if (k >= 6)
+            medicineEntries += lists[k].count();
+    }
+    // Room for every entry at once (the pharmacy entries, which are not
+    // written, make it a little more than needed): no regrowing on the way.
+    if (parapharmacy)
+        parapharmacy->reserve(total - medicineEntries);
+    if (medicines)
+        medicines->reserve(medicineEntries);
     if (keepBytes)
         result.bytes.reserve(total * CatalogueRecord::kFileRecordLength);
 
