@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QLoggingCategory>
 
+#include <cstring>
+
 Q_LOGGING_CATEGORY(lcCatalogue, "qualdomini.catalogue")
 
 namespace {
@@ -114,10 +116,16 @@ void Catalogue::EffectivePrice()
     const std::optional<qint64> cents = m_charges.priceCents(m_record);
     if (!cents)
         return;
-    const QByteArray text = Money::fromCents(*cents).toString().toLatin1();
-    // A price too wide for the field keeps its leftmost characters.
-    m_record.setField(CatalogueRecord::PvpPos, CatalogueRecord::PriceLen,
-        text.size() >= 8 ? text.left(8) : QByteArray(8 - text.size(), ' ') + text);
+    // The amount is digits, a sign and a point; right-aligned in the field,
+    // or its leftmost characters when it is too wide.
+    const QString text = Money::fromCents(*cents).toString();
+    char field[CatalogueRecord::PriceLen];
+    const qsizetype width = qMin<qsizetype>(text.size(), CatalogueRecord::PriceLen);
+    const qsizetype pad = CatalogueRecord::PriceLen - width;
+    std::memset(field, ' ', size_t(pad));
+    for (qsizetype i = 0; i < width; ++i)
+        field[pad + i] = text.at(i).toLatin1();
+    m_record.setField(CatalogueRecord::PvpPos, CatalogueRecord::PriceLen, QByteArrayView(field, sizeof field));
 }
 
 bool Catalogue::loadTypes()

@@ -492,6 +492,22 @@ void TestCatalogueFormats::effectivePrice_data()
                                                              << "3"
                                                              << "MA"
                                                              << "   18.57";
+    // A price wider than the field keeps its leftmost characters.
+    QTest::newRow("a price too wide is cut") << QByteArray() << "99999.00"
+                                             << "    0.00"
+                                             << "3"
+                                             << "MA"
+                                             << "185712.4";
+    QTest::newRow("a negative cost") << QByteArray() << "   -5.00"
+                                     << "    0.00"
+                                     << "3"
+                                     << "MA"
+                                     << "   -9.29";
+    QTest::newRow("a cost with letters after it") << QByteArray() << "  12abc "
+                                                  << "    0.00"
+                                                  << "3"
+                                                  << "MA"
+                                                  << "   22.29";
 }
 
 void TestCatalogueFormats::effectivePrice()
