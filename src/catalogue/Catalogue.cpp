@@ -219,8 +219,19 @@ Catalogue::Outcome Catalogue::buildCatalogue()
                 next = 0;
                 continue;
             }
-            piece.append(list.line(next++));
-            piece.append("\r\n", 2);
+            // As many of the list's lines as the piece has room for, each
+            // followed by CR LF.
+            constexpr qsizetype kRecord = CatalogueRecord::kFileRecordLength;
+            const qsizetype room = (kRecordsPerPiece * kRecord - piece.size()) / kRecord;
+            const qsizetype take = qMin(list.count() - next, room);
+            const qsizetype at = piece.size();
+            piece.resize(at + take * kRecord);
+            char *out = piece.data() + at;
+            for (qsizetype k = 0; k < take; ++k, out += kRecord) {
+                std::memcpy(out, list.line(next + k).data(), CatalogueList::kLineLength);
+                std::memcpy(out + CatalogueList::kLineLength, "\r\n", 2);
+            }
+            next += take;
         }
         return piece;
     });
