@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QLoggingCategory>
 
+#include <cstring>
+
 Q_LOGGING_CATEGORY(lcCatalogue, "qualdomini.catalogue")
 
 namespace {
@@ -115,10 +117,16 @@ void Catalogue::EffectivePrice(CatalogueRecord &record, ChargeTable &charges)
     const std::optional<qint64> cents = charges.priceCents(record);
     if (!cents)
         return;
-    const QByteArray text = Money::fromCents(*cents).toString().toLatin1();
-    // A price too wide for the field keeps its leftmost characters.
-    record.setField(CatalogueRecord::PvpPos, CatalogueRecord::PriceLen,
-        text.size() >= 8 ? text.left(8) : QByteArray(8 - text.size(), ' ') + text);
+    // The amount is digits, a sign and a point; right-aligned in the field,
+    // or its leftmost characters when it is too wide.
+    const QString text = Money::fromCents(*cents).toString();
+    char field[CatalogueRecord::PriceLen];
+    const qsizetype width = qMin<qsizetype>(text.size(), CatalogueRecord::PriceLen);
+    const qsizetype pad = CatalogueRecord::PriceLen - width;
+    std::memset(field, ' ', size_t(pad));
+    for (qsizetype i = 0; i < width; ++i)
+        field[pad + i] = text.at(i).toLatin1();
+    record.setField(CatalogueRecord::PvpPos, CatalogueRecord::PriceLen, QByteArrayView(field, sizeof field));
 }
 
 bool Catalogue::loadTypes()
@@ -146,10 +154,12 @@ Catalogue::LoadResult Catalogue::loadCatalogue(const std::function<void(int)> &p
         list.clear();
     LoadResult result;
     QFile file(cataloguePath());
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_loadedBytes = QByteArray();
         return result;
+    }
     result.opened = true;
-    const CatalogueLoader::Result loaded = CatalogueLoader::load(file, LCAT(1), LCAT(2), progress);
+    const CatalogueLoader::Result loaded = CatalogueLoader::load(file, LCAT(1), LCAT(2), progress, &m_loadedBytes);
     result.records = loaded.records;
     result.leftoverBytes = loaded.leftoverBytes;
     if (loaded.leftoverBytes > 0) {
@@ -210,8 +220,19 @@ Catalogue::Outcome Catalogue::buildCatalogue()
                 next = 0;
                 continue;
             }
-            piece.append(list.line(next++));
-            piece.append("\r\n", 2);
+            // As many of the list's lines as the piece has room for, each
+            // followed by CR LF.
+            constexpr qsizetype kRecord = CatalogueRecord::kFileRecordLength;
+            const qsizetype room = (kRecordsPerPiece * kRecord - piece.size()) / kRecord;
+            const qsizetype take = qMin(list.count() - next, room);
+            const qsizetype at = piece.size();
+            piece.resize(at + take * kRecord);
+            char *out = piece.data() + at;
+            for (qsizetype k = 0; k < take; ++k, out += kRecord) {
+                std::memcpy(out, list.line(next + k).data(), CatalogueList::kLineLength);
+                std::memcpy(out + CatalogueList::kLineLength, "\r\n", 2);
+            }
+            next += take;
         }
         return piece;
     });
@@ -222,6 +243,7 @@ Catalogue::Outcome Catalogue::buildCatalogue()
     m_lists[0].clear();
     m_lists[1] = std::move(parapharmacy);
     m_lists[2] = std::move(medicines);
+    m_loadedBytes = QByteArray();
     // The new file replaced the old one: an open file 25 still shows the old.
     if (m_files.catalogueIsOpen())
         m_files.openCatalogue();

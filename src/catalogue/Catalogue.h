@@ -114,6 +114,9 @@ private:
 
     StationPaths m_paths;
     std::array<CatalogueList, 3> m_lists;
+    // The bytes catalogo.txt was last loaded into, which the lists share;
+    // the next load reads into them again.
+    QByteArray m_loadedBytes;
     ChargeTable m_charges;
     CatalogueTypes m_types;
     CatalogueRecord m_record;

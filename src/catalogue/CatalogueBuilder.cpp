@@ -76,11 +76,15 @@ QByteArray CatalogueBuilder::distributorEntry(QByteArrayView line) const
 
 void CatalogueBuilder::appendDistributorEntry(QByteArray &entry, QByteArrayView line) const
 {
-    appendLeftAligned(entry, column(line, 0), 6);
-    entry += 'B';
-    appendLeftAligned(entry, column(line, 1), 30);
-    appendPrice(entry, column(line, 2));
-    appendPrice(entry, column(line, 3));
+    // Every piece has its fixed width: the entry is written in place.
+    const qsizetype start = entry.size();
+    entry.resize(start + kDistributorEntryLength);
+    char *out = entry.data() + start;
+    out = putLeftAligned(out, column(line, 0), 6);
+    *out++ = 'B';
+    out = putLeftAligned(out, column(line, 1), 30);
+    out = putPrice(out, column(line, 2));
+    out = putPrice(out, column(line, 3));
 
     const QByteArrayView vatField = column(line, 4);
     char vat = vatField.isEmpty() ? ' ' : vatField.at(0);
@@ -90,15 +94,15 @@ void CatalogueBuilder::appendDistributorEntry(QByteArray &entry, QByteArrayView 
             break;
         }
     }
-    entry += vat;
+    *out++ = vat;
 
     const QByteArrayView typeField = column(line, 5);
     if (m_types.FieldLayout(6).start > 0) {
-        entry += typeField.isEmpty() ? ' ' : typeField.at(0);
+        *out++ = typeField.isEmpty() ? ' ' : typeField.at(0);
         const QByteArrayView second = column(line, 6);
-        entry += second.isEmpty() ? ' ' : second.at(0);
+        *out++ = second.isEmpty() ? ' ' : second.at(0);
     } else {
-        appendLeftAligned(entry, typeField, 2);
+        out = putLeftAligned(out, typeField, 2);
     }
 
     QByteArrayView bought;
@@ -107,10 +111,11 @@ void CatalogueBuilder::appendDistributorEntry(QByteArray &entry, QByteArrayView 
         bought = column(line, 7);
         free = column(line, 8);
     }
-    const qsizetype boughtAt = entry.size();
-    appendLeftAligned(entry, bought, 2);
-    entry += unitsBought(QByteArrayView(entry.constData() + boughtAt, 2)) > 0 ? '+' : ' ';
-    appendLeftAligned(entry, free, 2);
+    const char *boughtAt = out;
+    out = putLeftAligned(out, bought, 2);
+    *out++ = unitsBought(QByteArrayView(boughtAt, 2)) > 0 ? '+' : ' ';
+    out = putLeftAligned(out, free, 2);
+    Q_ASSERT(out == entry.constData() + start + kDistributorEntryLength);
 }
 
 double CatalogueBuilder::unitsBought(QByteArrayView field)
@@ -126,15 +131,16 @@ double CatalogueBuilder::unitsBought(QByteArrayView field)
     return value;
 }
 
-void CatalogueBuilder::appendLeftAligned(QByteArray &to, QByteArrayView value, int width)
+char *CatalogueBuilder::putLeftAligned(char *out, QByteArrayView value, int width)
 {
     const QByteArrayView cut = ByteView::left(value, width);
-    to.append(cut.data(), cut.size());
-    if (cut.size() < width)
-        to.append(width - cut.size(), ' ');
+    if (!cut.isEmpty())
+        std::memcpy(out, cut.data(), size_t(cut.size()));
+    std::memset(out + cut.size(), ' ', size_t(width - cut.size()));
+    return out + width;
 }
 
-void CatalogueBuilder::appendPrice(QByteArray &to, QByteArrayView value) const
+char *CatalogueBuilder::putPrice(char *out, QByteArrayView value) const
 {
     // Right-aligned in 8; a longer value keeps its leftmost characters.
     char price[8];
@@ -146,15 +152,20 @@ void CatalogueBuilder::appendPrice(QByteArray &to, QByteArrayView value) const
         std::memcpy(price + 8 - cut.size(), cut.data(), size_t(cut.size()));
     switch (m_format) {
     case PriceFormat::Comma:
-        to.append(price, 5).append('.').append(price + 6, 2);
+        std::memcpy(out, price, 5);
+        out[5] = '.';
+        std::memcpy(out + 6, price + 6, 2);
         break;
     case PriceFormat::Implied:
-        to.append(price + 1, 5).append('.').append(price + 6, 2);
+        std::memcpy(out, price + 1, 5);
+        out[5] = '.';
+        std::memcpy(out + 6, price + 6, 2);
         break;
     case PriceFormat::AsIs:
-        to.append(price, 8);
+        std::memcpy(out, price, 8);
         break;
     }
+    return out + 8;
 }
 
 qint64 CatalogueBuilder::lineLength() const
@@ -243,8 +254,18 @@ CatalogueBuilder::Result CatalogueBuilder::write(
 
     Result result;
     qsizetype total = 0;
-    for (const auto &list : lists)
-        total += list.count();
+    qsizetype medicineEntries = 0;
+    for (size_t k = 0; k < lists.size(); ++k) {
+        total += lists[k].count();
+        if (k >= 6)
+            medicineEntries += lists[k].count();
+    }
+    // Room for every entry at once (the pharmacy entries, which are not
+    // written, make it a little more than needed): no regrowing on the way.
+    if (parapharmacy)
+        parapharmacy->reserve(total - medicineEntries);
+    if (medicines)
+        medicines->reserve(medicineEntries);
     if (keepBytes)
         result.bytes.reserve(total * CatalogueRecord::kFileRecordLength);
 

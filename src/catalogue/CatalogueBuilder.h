@@ -73,8 +73,9 @@ private:
     void appendDistributorEntry(QByteArray &entry, QByteArrayView line) const;
     // The value of the units-bought field, as basicVal reads it.
     static double unitsBought(QByteArrayView field);
-    static void appendLeftAligned(QByteArray &to, QByteArrayView value, int width);
-    void appendPrice(QByteArray &to, QByteArrayView value) const;
+    // Each writes its piece of an entry at out and returns where it ends.
+    static char *putLeftAligned(char *out, QByteArrayView value, int width);
+    char *putPrice(char *out, QByteArrayView value) const;
 
     CatalogueTypes m_types;
     PriceFormat m_format = PriceFormat::AsIs;

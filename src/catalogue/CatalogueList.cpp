@@ -11,19 +11,37 @@
 
 void CatalogueList::clear()
 {
-    // Both buffers keep their memory: a reload refills them in place.
-    m_lines.clear();
+    // Lines of the list's own keep their memory for the next fill; shared
+    // bytes are let go, so that whoever read them can read into them again.
+    if (m_offset == 0 && m_bytes.isDetached())
+        m_bytes.resize(0);
+    else
+        m_bytes = QByteArray();
+    m_offset = 0;
+    m_count = 0;
+    m_firstRecordNumber = 0;
     m_recordNumbers.clear();
     m_ascending = true;
-    m_codes.clear();
-    m_firstOfCodes.clear();
+    m_lastKey = 0;
+    m_samples.clear();
     m_firstOfCode.clear();
+}
+
+void CatalogueList::ownLines()
+{
+    const qsizetype size = m_count * kStride;
+    if (m_offset == 0 && m_bytes.isDetached() && m_bytes.size() == size)
+        return;
+    m_bytes = QByteArray(m_bytes.constData() + m_offset, size);
+    m_offset = 0;
 }
 
 void CatalogueList::reserve(qsizetype entries)
 {
-    m_lines.reserve(size_t(entries * kLineLength));
-    m_recordNumbers.reserve(size_t(entries));
+    ownLines();
+    m_bytes.reserve(entries * kStride);
+    if (!m_recordNumbers.empty())
+        m_recordNumbers.reserve(size_t(entries));
 }
 
 quint64 CatalogueList::codeKey(QByteArrayView code)
@@ -34,14 +52,6 @@ quint64 CatalogueList::codeKey(QByteArrayView code)
     return key;
 }
 
-quint64 CatalogueList::orderKey(QByteArrayView code)
-{
-    // Big-endian: the first byte weighs most.
-    const uchar *p = reinterpret_cast<const uchar *>(code.data());
-    return quint64(p[0]) << 40 | quint64(p[1]) << 32 | quint64(p[2]) << 24 | quint64(p[3]) << 16 | quint64(p[4]) << 8
-        | quint64(p[5]);
-}
-
 void CatalogueList::rememberInHash(QByteArrayView code, qsizetype index)
 {
     qsizetype &first = m_firstOfCode[codeKey(code)];
@@ -49,41 +59,73 @@ void CatalogueList::rememberInHash(QByteArrayView code, qsizetype index)
         first = index + 1;
 }
 
-void CatalogueList::rememberFirst(QByteArrayView code, qsizetype index)
-{
-    if (m_ascending) {
-        const quint64 key = orderKey(code);
-        if (m_codes.empty() || key > m_codes.back()) {
-            m_codes.push_back(key);
-            m_firstOfCodes.push_back(qint32(index));
-            return;
-        }
-        if (key == m_codes.back())
-            return;
-        // Out of order: from here on the first entries go in the hash.
-        m_ascending = false;
-        for (size_t i = 0; i < m_codes.size(); ++i)
-            rememberInHash(line(m_firstOfCodes[i]).first(kCodeLength), m_firstOfCodes[i]);
-        m_codes = {};
-        m_firstOfCodes = {};
-    }
-    rememberInHash(code, index);
-}
-
 void CatalogueList::append(QByteArrayView line, qint64 recordNumber)
 {
-    const qsizetype index = count();
+    const qsizetype index = m_count;
+    // The record is put together first: the line may lie in the bytes the
+    // list is about to let go or move.
+    char record[kStride];
     const QByteArrayView cut = ByteView::left(line, kLineLength);
-    m_lines.insert(m_lines.end(), cut.begin(), cut.end());
-    if (cut.size() < kLineLength)
-        m_lines.insert(m_lines.end(), size_t(kLineLength - cut.size()), ' ');
-    m_recordNumbers.push_back(recordNumber);
-    rememberFirst(this->line(index).first(kCodeLength), index);
+    if (!cut.isEmpty())
+        std::memcpy(record, cut.data(), size_t(cut.size()));
+    std::memset(record + cut.size(), ' ', size_t(kLineLength - cut.size()));
+    std::memcpy(record + kLineLength, "\r\n", 2);
+    ownLines();
+    // Appended in place, the buffer grown by doubling.
+    const qsizetype size = m_bytes.size();
+    if (m_bytes.capacity() - size < kStride)
+        m_bytes.reserve(qMax<qsizetype>(64 * kStride, size * 2));
+    m_bytes.resize(size + kStride);
+    std::memcpy(m_bytes.data() + size, record, kStride);
+    ++m_count;
+
+    if (m_recordNumbers.empty() && index > 0 && recordNumber != m_firstRecordNumber + index) {
+        // No longer one by one: each entry gets its number written down.
+        m_recordNumbers.reserve(size_t(qMax<qsizetype>(16, index * 2)));
+        for (qsizetype i = 0; i < index; ++i)
+            m_recordNumbers.push_back(m_firstRecordNumber + i);
+    }
+    if (index == 0)
+        m_firstRecordNumber = recordNumber;
+    if (!m_recordNumbers.empty())
+        m_recordNumbers.push_back(recordNumber);
+
+    if (m_ascending) {
+        const quint64 key = orderKey(record);
+        if (index == 0 || key >= m_lastKey) {
+            m_lastKey = key;
+            if (index % kSampleEvery == 0)
+                m_samples.push_back(key);
+            return;
+        }
+        // Out of order: from here on the first entries go in the hash.
+        m_ascending = false;
+        m_samples = {};
+        for (qsizetype i = 0; i < index; ++i)
+            rememberInHash(this->line(i).first(kCodeLength), i);
+    }
+    rememberInHash(QByteArrayView(record, kCodeLength), index);
 }
 
-QByteArrayView CatalogueList::line(qsizetype index) const
+void CatalogueList::adopt(
+    const QByteArray &bytes, qsizetype offset, qsizetype count, qint64 firstRecordNumber, bool ascending)
 {
-    return QByteArrayView(m_lines.data() + index * kLineLength, kLineLength);
+    clear();
+    m_bytes = bytes;
+    m_offset = offset;
+    m_count = count;
+    m_firstRecordNumber = firstRecordNumber;
+    m_ascending = ascending;
+    if (ascending && count > 0) {
+        m_lastKey = orderKey(line(count - 1).data());
+        m_samples.reserve(size_t((count + kSampleEvery - 1) / kSampleEvery));
+        for (qsizetype i = 0; i < count; i += kSampleEvery)
+            m_samples.push_back(orderKey(line(i).data()));
+    }
+    if (!ascending) {
+        for (qsizetype i = 0; i < count; ++i)
+            rememberInHash(line(i).first(kCodeLength), i);
+    }
 }
 
 QString CatalogueList::entryText(qsizetype index) const
@@ -97,9 +139,24 @@ qsizetype CatalogueList::indexOf(QByteArrayView code) const
         return -1;
     if (!m_ascending)
         return m_firstOfCode.value(codeKey(code), 0) - 1;
-    const quint64 key = orderKey(code);
-    const auto at = std::lower_bound(m_codes.begin(), m_codes.end(), key);
-    return at != m_codes.end() && *at == key ? m_firstOfCodes[size_t(at - m_codes.begin())] : -1;
+    // The first entry whose code is not below the one wanted.
+    char wanted[8] = {};
+    std::memcpy(wanted, code.data(), kCodeLength);
+    const quint64 key = orderKey(wanted);
+    // Sample j is below the code and sample j + 1 is not: the first entry of
+    // the code, if any, lies after entry j x kSampleEvery and not after the
+    // next sampled one.
+    const qsizetype above = std::lower_bound(m_samples.begin(), m_samples.end(), key) - m_samples.begin();
+    qsizetype low = above > 0 ? (above - 1) * kSampleEvery + 1 : 0;
+    qsizetype high = qMin(m_count, above * kSampleEvery + 1);
+    while (low < high) {
+        const qsizetype middle = low + (high - low) / 2;
+        if (orderKey(line(middle).data()) < key)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low < m_count && orderKey(line(low).data()) == key ? low : -1;
 }
 
 namespace {
@@ -132,20 +189,20 @@ QList<qsizetype> CatalogueList::entriesContaining(QByteArrayView needle) const
     const qsizetype length = needle.size();
     const QByteArrayMatcher matcher(needle.data(), length);
 
-    // One pass over all the lines back to back; a match that runs from one
-    // line into the next is no match, and after a hit the rest of its line
+    // One pass over all the lines at once; a match that runs past the end of
+    // its line is no match, and after a hit the rest of its line
     // need not be searched.
-    const char *lines = m_lines.data();
-    const qsizetype total = n * kLineLength;
+    const char *lines = m_bytes.constData() + m_offset;
+    const qsizetype total = n * kStride;
     qsizetype from = 0;
     while (from < total) {
         const qsizetype at = matcher.indexIn(lines, total, from);
         if (at < 0)
             break;
-        const qsizetype index = at / kLineLength;
-        if (at + length <= (index + 1) * kLineLength) {
+        const qsizetype index = at / kStride;
+        if (at + length <= index * kStride + kLineLength) {
             found.append(index);
-            from = (index + 1) * kLineLength;
+            from = (index + 1) * kStride;
         } else {
             from = at + 1;
         }
@@ -168,7 +225,7 @@ QList<qsizetype> CatalogueList::entriesContaining(QByteArrayView needle) const
         } else {
             // The end of the line and the number: where a match that takes
             // at least one byte of the number must lie.
-            std::memcpy(tail, lines + (i + 1) * kLineLength - tailLength, size_t(tailLength));
+            std::memcpy(tail, lines + i * kStride + kLineLength - tailLength, size_t(tailLength));
             const qsizetype size = tailLength + writeNumberSuffix(recordNumber(i), tail + tailLength);
             hit = matcher.indexIn(tail, size, 0) >= 0;
         }

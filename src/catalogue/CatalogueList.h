@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QtEndian>
 
 #include <vector>
 
@@ -21,18 +22,42 @@ class CatalogueList
 public:
     static constexpr int kLineLength = 98;
     static constexpr int kCodeLength = 6;
+    // Lines are kept this far apart, as catalogo.txt holds them (the line, then
+    // CR LF), so that a list can be the very bytes the file was read into.
+    static constexpr int kStride = 100;
 
-    qsizetype count() const { return qsizetype(m_recordNumbers.size()); }
-    bool isEmpty() const { return m_recordNumbers.empty(); }
+    qsizetype count() const { return m_count; }
+    bool isEmpty() const { return m_count == 0; }
     void clear();
     void reserve(qsizetype entries);
 
     // Appends an entry; the line is cut or padded with blanks to 98 bytes.
     void append(QByteArrayView line, qint64 recordNumber);
 
+    // Makes an empty list of count entries whose lines lie kStride apart in
+    // bytes from offset on, sharing those bytes instead of copying them; the
+    // entries' record numbers run from firstRecordNumber up. ascending tells
+    // whether their codes come in ascending order (orderKey never falls).
+    void adopt(const QByteArray &bytes, qsizetype offset, qsizetype count, qint64 firstRecordNumber, bool ascending);
+
+    // The six bytes of a code at the start of a line as a number that orders
+    // as the bytes do. The line must hold at least eight bytes.
+    static quint64 orderKey(const char *line)
+    {
+        // Big-endian: the first byte weighs most; the two bytes after the
+        // code are shifted out.
+        return qFromBigEndian<quint64>(line) >> 16;
+    }
+
     // The entry's 98 bytes (data and "#") in code page 1252.
-    QByteArrayView line(qsizetype index) const;
-    qint64 recordNumber(qsizetype index) const { return m_recordNumbers.at(size_t(index)); }
+    QByteArrayView line(qsizetype index) const
+    {
+        return QByteArrayView(m_bytes.constData() + m_offset + index * kStride, kLineLength);
+    }
+    qint64 recordNumber(qsizetype index) const
+    {
+        return m_recordNumbers.empty() ? m_firstRecordNumber + index : m_recordNumbers.at(size_t(index));
+    }
     // The entry as one text: the line followed by the record number
     // right-aligned in 6 characters.
     QString entryText(qsizetype index) const;
@@ -47,21 +72,29 @@ public:
 
 private:
     static quint64 codeKey(QByteArrayView code);
-    // The code's six bytes as a number that orders as the bytes do.
-    static quint64 orderKey(QByteArrayView code);
-    void rememberFirst(QByteArrayView code, qsizetype index);
     void rememberInHash(QByteArrayView code, qsizetype index);
+    // Makes the lines the list's own, alone in m_bytes, before it changes them.
+    void ownLines();
 
-    // The lines back to back: one allocation for the whole list, kept for
-    // the next load when the list is cleared.
-    std::vector<char> m_lines;
+    // The lines, kStride apart from m_offset on. A loaded list shares the
+    // bytes the file was read into; a list that is appended to has its own,
+    // kept for the next fill when the list is cleared.
+    QByteArray m_bytes;
+    qsizetype m_offset = 0;
+    qsizetype m_count = 0;
+    // Record numbers: while they go up one by one they are m_firstRecordNumber
+    // plus the index and this stays empty; otherwise one for each entry.
+    qint64 m_firstRecordNumber = 0;
     std::vector<qint64> m_recordNumbers;
-    // True while every code came in ascending byte order; the distinct codes
-    // and the index of each one's first entry are then kept side by side,
-    // small enough to search by halves quickly.
+    // True while every code came in ascending byte order: a look-up then
+    // searches the lines by halves and needs nothing beside them.
     bool m_ascending = true;
-    std::vector<quint64> m_codes;
-    std::vector<qint32> m_firstOfCodes;
+    quint64 m_lastKey = 0;
+    // While ascending: the code of every kSampleEvery-th entry, so that a
+    // look-up narrows its search to a few neighbouring lines in a small array
+    // before it touches the lines themselves.
+    static constexpr qsizetype kSampleEvery = 64;
+    std::vector<quint64> m_samples;
     // Index of the first entry of each code, plus one, once the list is not
     // in ascending order.
     QHash<quint64, qsizetype> m_firstOfCode;

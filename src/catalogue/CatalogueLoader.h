@@ -5,6 +5,7 @@
 #include <functional>
 
 class CatalogueList;
+class QByteArray;
 class QIODevice;
 
 // Reads catalogo.txt into the two lists: a record whose code starts with a
@@ -23,9 +24,15 @@ struct Result
 
 // True when a code belongs to the medicines list (its first character has a
 // numeric value above 5).
-bool isMedicine(char firstCharacter);
+inline bool isMedicine(char firstCharacter)
+{
+    return firstCharacter > '5' && firstCharacter <= '9';
+}
 
+// The file is read into buffer, or into one of the load's own when it is
+// null; the lists share those bytes, so that a buffer kept from one load to
+// the next is read into again once the lists have been cleared.
 Result load(QIODevice &device, CatalogueList &parapharmacy, CatalogueList &medicines,
-    const std::function<void(int percent)> &progress = {});
+    const std::function<void(int percent)> &progress = {}, QByteArray *buffer = nullptr);
 
 } // namespace CatalogueLoader

@@ -3,6 +3,7 @@
 #include "CatalogueRecord.h"
 #include "core/BasicNumber.h"
 #include "core/RecordForm.h"
+#include "RecordFieldText.h"
 
 #include <cmath>
 
@@ -54,13 +55,16 @@ int ChargeTable::rowFor(const CatalogueRecord &record) const
         position = CatalogueRecord::SecondaryGroupPos;
     else
         return defaultRow();
+    // One byte of code page 1252 is one character.
     const QString wanted = record.text(position, 1);
+    if (wanted.isEmpty())
+        return defaultRow();
     // The group values are whole lines of the type or code lists
     // ("M-Medicamentos"), whose first character is the code a record carries;
     // compared whole they could never match a one-character code.
     for (int r = 0; r <= N; ++r) {
         const QString &group = rows[size_t(r)].group;
-        if (!group.isEmpty() && group.left(1) == wanted)
+        if (!group.isEmpty() && group.at(0) == wanted.at(0))
             return r;
     }
     return defaultRow();
@@ -77,7 +81,8 @@ std::optional<qint64> ChargeTable::priceCents(const CatalogueRecord &record)
     if (vat < '0' || vat > '3')
         return std::nullopt;
     const Row &row = rows[size_t(rowFor(record))];
-    const double cost = basicVal(record.cost());
+    // The cost read from its bytes, as basicVal reads the decoded field.
+    const double cost = RecordFieldText::value(record.field(CatalogueRecord::CostPos, CatalogueRecord::PriceLen));
     const double charge = basicVal(row.charge);
     const double margin = basicVal(row.margin);
     // A margin of 100 % or more has no price: dividing by it would give an

@@ -109,7 +109,6 @@ QStringList searchIndex(const QString &text, FixedRecordFile &innBd, FixedRecord
     QList<QString> entries(qsizetype(records.size()));
     qsizetype hits = 0;
     char padded[ProductRecord::kLength];
-    QByteArray buffer;
     baseA.readMany(
         records,
         [&](size_t visit, QByteArrayView product) {
@@ -124,7 +123,7 @@ QStringList searchIndex(const QString &text, FixedRecordFile &innBd, FixedRecord
             entries[qsizetype(visit)] = entry(product, kNameAt, 44, 51, 0);
             ++hits;
         },
-        buffer);
+        baseA.passBuffer());
     found.reserve(hits);
     for (QString &e : entries) {
         if (!e.isNull())

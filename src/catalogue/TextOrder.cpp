@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace {
 
@@ -81,8 +82,15 @@ void SortedTexts::reserve(qsizetype texts, qsizetype bytes)
 
 void SortedTexts::add(QByteArrayView text)
 {
-    m_items.push_back({ prefixOf(text), m_bytes.size(), text.size() });
-    m_bytes.append(text.data(), text.size());
+    const qsizetype at = m_bytes.size();
+    m_items.push_back({ prefixOf(text), at, text.size() });
+    if (text.isEmpty())
+        return;
+    // Grown by doubling and copied straight in.
+    if (m_bytes.capacity() - at < text.size())
+        m_bytes.reserve(qMax<qsizetype>(4096, (at + text.size()) * 2));
+    m_bytes.resize(at + text.size());
+    std::memcpy(m_bytes.data() + at, text.data(), size_t(text.size()));
 }
 
 void SortedTexts::sort()

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
-#include <numeric>
+#include <utility>
 
 bool FixedRecordFile::open(const QString &path, int recordLength, OpenMode mode)
 {
@@ -78,23 +78,30 @@ void FixedRecordFile::readMany(
     const qint64 most = qMax<qint64>(1, kMostBytesPerRead / length);
     const qint64 farthest = std::numeric_limits<qint64>::max() / length;
 
-    std::vector<size_t> order(numbers.size());
-    std::iota(order.begin(), order.end(), size_t(0));
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return numbers[a] < numbers[b]; });
+    // Each number with its index, in ascending order of number and, for
+    // equal numbers, of index.
+    std::vector<std::pair<qint64, size_t>> order(numbers.size());
+    bool sorted = true;
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        order[i] = { numbers[i], i };
+        sorted = sorted && (i == 0 || numbers[i - 1] <= numbers[i]);
+    }
+    if (!sorted)
+        std::sort(order.begin(), order.end());
 
     size_t i = 0;
     while (i < order.size()) {
-        const qint64 first = numbers[order[i]];
+        const qint64 first = order[i].first;
         if (first < 1 || first > farthest) {
             buffer.fill(' ', length);
-            visit(order[i], QByteArrayView(buffer));
+            visit(order[i].second, QByteArrayView(buffer));
             ++i;
             continue;
         }
         qint64 last = first;
         size_t end = i + 1;
         while (end < order.size()) {
-            const qint64 next = numbers[order[end]];
+            const qint64 next = order[end].first;
             if (next > farthest || next - last > gap || next - first >= most)
                 break;
             last = next;
@@ -104,7 +111,7 @@ void FixedRecordFile::readMany(
         buffer.resize(count * length);
         readInto(first, count, buffer.data());
         for (; i < end; ++i)
-            visit(order[i], QByteArrayView(buffer).sliced((numbers[order[i]] - first) * length, length));
+            visit(order[i].second, QByteArrayView(buffer).sliced((order[i].first - first) * length, length));
     }
 }
 

@@ -47,6 +47,9 @@ public:
     // below 1 or past the end reads as blanks, as read() gives it.
     void readMany(const std::vector<qint64> &numbers, const std::function<void(size_t, QByteArrayView)> &visit,
         QByteArray &buffer);
+    // A buffer kept with the file for such passes, so that each one reads
+    // into memory it already has; it means nothing between passes.
+    QByteArray &passBuffer() { return m_passBuffer; }
 
     // Writes the record, padding with blanks or cutting to the record length.
     bool write(qint64 recordNumber, const QByteArray &bytes);
@@ -54,6 +57,7 @@ public:
 private:
     QFile m_file;
     int m_recordLength = 0;
+    QByteArray m_passBuffer;
 };
 
 // Reads records of a file in blocks of neighbouring records kept in one

@@ -492,6 +492,21 @@ void TestCatalogueFormats::effectivePrice_data()
                                                              << "3"
                                                              << "MA"
                                                              << "   18.57";
+    // With the default row: a price wider than the field keeps its leftmost
+    // characters, and the cost reads as a number does anywhere.
+    const struct
+    {
+        const char *name;
+        const char *cost;
+        const char *expected;
+    } defaultRowCases[] = {
+        { "a price too wide is cut", "99999.00", "185712.4" },
+        { "a negative cost", "   -5.00", "   -9.29" },
+        { "a cost with letters after it", "  12abc ", "   22.29" },
+    };
+    for (const auto &c : defaultRowCases)
+        QTest::newRow(c.name) << QByteArray() << QString::fromLatin1(c.cost) << QStringLiteral("    0.00")
+                              << QStringLiteral("3") << QStringLiteral("MA") << QString::fromLatin1(c.expected);
 }
 
 void TestCatalogueFormats::effectivePrice()

@@ -4,6 +4,7 @@
 // names, numbers and index records.
 
 #include "catalogue/Catalogue.h"
+#include "catalogue/CatalogueLoader.h"
 #include "catalogue/NameSearch.h"
 #include "catalogue/ProductRecord.h"
 #include "catalogue/RecordFieldText.h"
@@ -15,6 +16,7 @@
 #include "ProductFilesFixture.h"
 #include "TempHome.h"
 
+#include <QBuffer>
 #include <QTest>
 
 #include <limits>
@@ -131,6 +133,67 @@ QByteArray priceFile(int n, std::mt19937 &random, QStringList *names)
     return file;
 }
 
+// A catalogo.txt of the codes in the order given: each record its code, a
+// name with its position in the file, "#" and CR LF.
+QByteArray catalogueFile(const QList<QByteArray> &codes)
+{
+    QByteArray file;
+    for (qsizetype i = 0; i < codes.size(); ++i) {
+        const QByteArray data
+            = QByteArray(codes.at(i) + "XXXX PRODUCTO " + QByteArray::number(i)).leftJustified(97, ' ');
+        file += data + "#\r\n";
+    }
+    return file;
+}
+
+// Loads the file and checks each list against the records taken one by one
+// in file order: the same lines and record numbers, and a look-up of every
+// code (and of codes not there) giving the first entry a scan finds.
+void checkLoad(const QByteArray &file, CatalogueList &parapharmacy, CatalogueList &medicines, QByteArray *buffer)
+{
+    QByteArray bytes = file;
+    QBuffer device(&bytes);
+    QVERIFY(device.open(QIODevice::ReadOnly));
+    const CatalogueLoader::Result result = CatalogueLoader::load(device, parapharmacy, medicines, {}, buffer);
+    QCOMPARE(result.records, file.size() / 100);
+    QList<QByteArray> lines[2];
+    QList<qint64> numbers[2];
+    for (qsizetype r = 0; r * 100 < file.size(); ++r) {
+        const QByteArray line = file.mid(r * 100, 98);
+        const int l = CatalogueLoader::isMedicine(line.at(0)) ? 1 : 0;
+        lines[l].append(line);
+        numbers[l].append(r + 1);
+    }
+    const CatalogueList *lists[2] = { &parapharmacy, &medicines };
+    for (int l = 0; l < 2; ++l) {
+        const CatalogueList &list = *lists[l];
+        QCOMPARE(list.count(), lines[l].size());
+        QSet<QByteArray> codes { "000000", "ZZZZZZ", "599999", "600000", "      " };
+        for (qsizetype i = 0; i < list.count(); ++i) {
+            QCOMPARE(list.line(i), QByteArrayView(lines[l].at(i)));
+            QCOMPARE(list.recordNumber(i), numbers[l].at(i));
+            const QByteArray code = lines[l].at(i).left(6);
+            codes << code << QByteArray::number(code.toLongLong() + 1).rightJustified(6, '0');
+        }
+        for (const QByteArray &code : codes) {
+            qsizetype first = -1;
+            for (qsizetype i = 0; i < lines[l].size() && first < 0; ++i) {
+                if (lines[l].at(i).startsWith(code))
+                    first = i;
+            }
+            QCOMPARE(list.indexOf(code), first);
+        }
+        for (const char *needle : { "PRODUCTO 1", "7 ", "1" }) {
+            QList<qsizetype> expected;
+            for (qsizetype i = 0; i < list.count(); ++i) {
+                if (TextCodec::toCp1252(list.entryText(i)).contains(needle))
+                    expected.append(i);
+            }
+            QCOMPARE(list.entriesContaining(needle), expected);
+        }
+    }
+}
+
 } // namespace
 
 class TestCatalogueSearch : public QObject
@@ -144,6 +207,9 @@ private slots:
     void entriesContainingSeesEachEntryAlone();
     void recordReaderReadsAsTheFileDoes();
     void codeLookUpGivesTheFirstEntryInAnyOrder();
+    void loadedListsAnswerAsAScanWould_data();
+    void loadedListsAnswerAsAScanWould();
+    void listsKeepTheirBytesWhenTheBufferIsReadAgain();
     void sortedTextsKeepTheComparisonsOrder();
     void fieldTextsReadAsTheGeneralReading();
 };
@@ -355,6 +421,102 @@ void TestCatalogueSearch::codeLookUpGivesTheFirstEntryInAnyOrder()
     check({ { "000009", 0 }, { "000001", -1 } });
 }
 
+void TestCatalogueSearch::loadedListsAnswerAsAScanWould_data()
+{
+    // Codes in runs of equal ones, some longer than a hundred, so that look-ups
+    // land on every side of the lists' sampled entries.
+    std::mt19937 random(31);
+    std::uniform_int_distribution<int> code(0, 999999);
+    std::uniform_int_distribution<int> run(1, 6);
+    QList<QByteArray> codes;
+    while (codes.size() < 3000) {
+        const QByteArray c = QByteArray::number(code(random)).rightJustified(6, '0');
+        for (int k = codes.size() % 7 == 0 ? 150 : run(random); k > 0; --k)
+            codes.append(c);
+    }
+    codes << "A00001"
+          << "A00001"
+          << "B12345"
+          << "60000x";
+    std::sort(codes.begin(), codes.end());
+    const auto listOf = [](const QByteArray &c) { return CatalogueLoader::isMedicine(c.at(0)) ? 1 : 0; };
+    // As catalogo.txt is written: parapharmacy, then medicines, each sorted.
+    QList<QByteArray> written = codes;
+    std::stable_sort(written.begin(), written.end(),
+        [&](const QByteArray &a, const QByteArray &b) { return listOf(a) < listOf(b); });
+    // Each list in one piece but out of order.
+    QList<QByteArray> unsorted = written;
+    const auto medicinesAt
+        = std::find_if(unsorted.begin(), unsorted.end(), [&](const QByteArray &c) { return listOf(c) == 1; });
+    std::shuffle(unsorted.begin(), medicinesAt, random);
+    std::shuffle(medicinesAt, unsorted.end(), random);
+    QList<QByteArray> shuffled = codes;
+    std::shuffle(shuffled.begin(), shuffled.end(), random);
+
+    QTest::addColumn<QByteArray>("file");
+    QTest::newRow("as written") << catalogueFile(written);
+    QTest::newRow("by code alone: parapharmacy on both sides") << catalogueFile(codes);
+    QTest::newRow("each list whole, out of order") << catalogueFile(unsorted);
+    QTest::newRow("shuffled") << catalogueFile(shuffled);
+    QTest::newRow("one record") << catalogueFile({ "700000" });
+    QTest::newRow("empty") << QByteArray();
+}
+
+void TestCatalogueSearch::loadedListsAnswerAsAScanWould()
+{
+    QFETCH(QByteArray, file);
+    {
+        CatalogueList parapharmacy;
+        CatalogueList medicines;
+        checkLoad(file, parapharmacy, medicines, nullptr);
+        // Appending after a load: the lists take their lines for their own.
+        parapharmacy.append("000000APPENDED#", 9999);
+        QCOMPARE(parapharmacy.line(parapharmacy.count() - 1).first(15), QByteArrayView("000000APPENDED#"));
+        QCOMPARE(parapharmacy.recordNumber(parapharmacy.count() - 1), 9999);
+        QCOMPARE(parapharmacy.indexOf("000000"), parapharmacy.count() - 1);
+    }
+    // Into a buffer kept from one load to the next, the lists cleared between.
+    QByteArray buffer;
+    CatalogueList parapharmacy;
+    CatalogueList medicines;
+    for (int round = 0; round < 2; ++round) {
+        parapharmacy.clear();
+        medicines.clear();
+        checkLoad(file, parapharmacy, medicines, &buffer);
+    }
+}
+
+void TestCatalogueSearch::listsKeepTheirBytesWhenTheBufferIsReadAgain()
+{
+    const QByteArray first = catalogueFile({ "100000", "200000", "700000", "800000" });
+    const QByteArray second = catalogueFile({ "300000", "900000", "900001" });
+    QByteArray buffer;
+    CatalogueList parapharmacy;
+    CatalogueList medicines;
+    checkLoad(first, parapharmacy, medicines, &buffer);
+    // Other lists loaded into the same buffer while the first still hold it.
+    CatalogueList otherParapharmacy;
+    CatalogueList otherMedicines;
+    checkLoad(second, otherParapharmacy, otherMedicines, &buffer);
+    QCOMPARE(parapharmacy.line(1).first(6), QByteArrayView("200000"));
+    QCOMPARE(medicines.line(1).first(6), QByteArrayView("800000"));
+    QCOMPARE(medicines.indexOf("800000"), 1);
+    // Lists loaded into without being cleared keep what they had and take
+    // the new records after it.
+    QByteArray bytes = second;
+    QBuffer device(&bytes);
+    QVERIFY(device.open(QIODevice::ReadOnly));
+    CatalogueLoader::load(device, parapharmacy, medicines, {}, &buffer);
+    QCOMPARE(parapharmacy.count(), 3);
+    QCOMPARE(parapharmacy.line(0).first(6), QByteArrayView("100000"));
+    QCOMPARE(parapharmacy.line(2).first(6), QByteArrayView("300000"));
+    QCOMPARE(parapharmacy.recordNumber(2), 1);
+    QCOMPARE(medicines.count(), 4);
+    QCOMPARE(medicines.recordNumber(3), 3);
+    QCOMPARE(medicines.indexOf("900001"), 3);
+    QCOMPARE(otherMedicines.line(0).first(6), QByteArrayView("900000"));
+}
+
 void TestCatalogueSearch::sortedTextsKeepTheComparisonsOrder()
 {
     // Texts of every byte, of every length up to a dozen, many equal but for
@@ -412,8 +574,7 @@ void TestCatalogueSearch::fieldTextsReadAsTheGeneralReading()
             QCOMPARE(RecordFieldText::wholeNumber(value), QString::number(value, 'f', 0));
     }
     for (const qint64 n : { qint64(0), qint64(7), qint64(-7), qint64(100000), qint64(999999999999999),
-             qint64(1000000000000000), std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min() })
-    {
+             qint64(1000000000000000), std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min() }) {
         // Amounts are written by Money, digit by digit.
         const quint64 a = n < 0 ? 0 - quint64(n) : quint64(n);
         const QString expected = (n < 0 ? QStringLiteral("-") : QString()) + QString::number(a / 100) + u'.'
