@@ -197,7 +197,19 @@ QByteArray read(const QString &path, bool *ok, qint64 maxBytes)
     }
     if (ok)
         *ok = true;
-    return file.read(maxBytes);
+    // Read by the file's size: QIODevice::read(n) sets aside n bytes first,
+    // and the cap is far larger than most files (with strict memory
+    // accounting, too large to be granted). Whatever the file gained since
+    // its size was taken is read after, a piece at a time.
+    constexpr qint64 kPiece = 1024 * 1024;
+    QByteArray bytes = file.read(qBound<qint64>(0, file.size(), maxBytes));
+    while (bytes.size() < maxBytes && !file.atEnd()) {
+        const QByteArray more = file.read(qMin(maxBytes - bytes.size(), kPiece));
+        if (more.isEmpty())
+            break;
+        bytes += more;
+    }
+    return bytes;
 }
 
 bool makeFolder(const QString &path, bool ownerOnly)

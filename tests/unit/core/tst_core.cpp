@@ -22,6 +22,8 @@ class TestCore : public QObject
     Q_OBJECT
 
 private slots:
+    void readTakesUpToTheCap_data();
+    void readTakesUpToTheCap();
     void basicVal_data();
     void basicVal();
     void basicValIsTheValueOfItsText();
@@ -457,6 +459,34 @@ void TestCore::safeWriteOnAFullDiskKeepsTheOldFile()
     disk.release();
     QCOMPARE(SafeFile::writeWhole(path, "after\r\n", true), QString());
     QCOMPARE(SafeFile::read(path), QByteArray("after\r\n"));
+}
+
+void TestCore::readTakesUpToTheCap_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<qint64>("cap");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("whole file under the cap") << QByteArray("0123456789") << qint64(100) << QByteArray("0123456789");
+    QTest::newRow("file the size of the cap") << QByteArray("0123456789") << qint64(10) << QByteArray("0123456789");
+    QTest::newRow("file cut at the cap") << QByteArray("0123456789") << qint64(4) << QByteArray("0123");
+    QTest::newRow("empty file") << QByteArray() << qint64(100) << QByteArray();
+}
+
+// A small file reads whole and holds no more memory than it needs, however
+// large the cap: every read used to keep the cap's size set aside.
+void TestCore::readTakesUpToTheCap()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(qint64, cap);
+    TempHome home;
+    const QString path = home.write(QStringLiteral("file.txt"), content);
+    bool ok = false;
+    QFETCH(QByteArray, expected);
+    QCOMPARE(SafeFile::read(path, &ok, cap), expected);
+    QVERIFY(ok);
+    QVERIFY(SafeFile::read(path).capacity() < 1024 * 1024);
+    SafeFile::read(home.path() + QStringLiteral("/missing.txt"), &ok);
+    QVERIFY(!ok);
 }
 
 void TestCore::splitLinesTakesEveryLineEnd()
