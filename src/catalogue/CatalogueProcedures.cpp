@@ -44,6 +44,12 @@ void CatalogueProcedures::LeerCatalogo(CatalogueLoadView *view)
         ui.loadingNotice(notice, percent);
     });
     ui.loadingNotice(QString(), -1);
+    // The catalogue is in: its loading notice goes before the own-prices
+    // window may open over it asking for the charges.
+    if (view) {
+        view->setProgress(0);
+        view->setLoadingFrameVisible(false);
+    }
 
     QString chargesError;
     if (!m_catalogue.loadChargeTable(&chargesError)) {
@@ -52,10 +58,6 @@ void CatalogueProcedures::LeerCatalogo(CatalogueLoadView *view)
         // The own-prices window saves cargos.txt; what it saved is the table.
         ui.ReMiCatalogo();
         m_catalogue.loadChargeTable();
-    }
-    if (view) {
-        view->setProgress(0);
-        view->setLoadingFrameVisible(false);
     }
 }
 

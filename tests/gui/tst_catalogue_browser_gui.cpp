@@ -374,6 +374,12 @@ void TestCatalogueBrowserGui::missingChargesOpenTheOwnPricesWindow()
     bool saved = false;
     // The load stops at the own-prices window; what it saves is the table.
     whenModal(QStringLiteral("ReMiCatalogo"), [&](QWidget *window) {
+        // The catalogue is loaded by now: the browser no longer says it is
+        // loading behind this window.
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (top->objectName() == QStringLiteral("ReCatalogo"))
+                QVERIFY(!top->findChild<QWidget *>(QStringLiteral("Frame4"))->isVisible());
+        }
         auto *grid = window->findChild<QTableWidget *>(QStringLiteral("grid"));
         QTRY_COMPARE(grid->rowCount(), 3);
         QCOMPARE(grid->item(0, 1)->text(), QString());
