@@ -170,8 +170,13 @@ DialogReply WidgetUi::ReBuscar(const QString &texto, const QStringList &entries)
 void WidgetUi::loadingNotice(const QString &title, int percent)
 {
     if (percent < 0) {
-        if (m_notice)
+        // Hidden at once: the deletion waits for this event loop, and a
+        // window opened next (the own-prices window after the catalogue's
+        // load) runs a loop of its own with the notice still showing.
+        if (m_notice) {
+            m_notice->hide();
             m_notice->deleteLater();
+        }
         m_notice.clear();
         return;
     }

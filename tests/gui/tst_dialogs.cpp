@@ -6,6 +6,7 @@
 #include "shell/SecretStore.h"
 #include "StationFixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -29,6 +30,7 @@ private slots:
     void masInfoLeftoversStartOnCancel();
     void messageBoxesSpeakSpanish();
     void servicePasswordIsTypedMasked();
+    void loadingNoticeGoesAtOnce();
 };
 
 void TestDialogs::configurationFillsAndSaves()
@@ -182,6 +184,27 @@ void TestDialogs::servicePasswordIsTypedMasked()
         QTest::keyClick(modal, Qt::Key_Escape);
     });
     QCOMPARE(ui.askServicePassword(QStringLiteral("farmacia123"), reason), QString());
+}
+
+// The notice is off the screen as soon as the work is done, before any event
+// runs: a window opened next runs its own event loop, which does not delete
+// it.
+void TestDialogs::loadingNoticeGoesAtOnce()
+{
+    WidgetUi ui;
+    const auto noticeShown = [] {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (window->objectName() == QStringLiteral("ReExpandir") && window->isVisible())
+                return true;
+        }
+        return false;
+    };
+    ui.loadingNotice(QStringLiteral("Cargando Catálogo"), 0);
+    QVERIFY(noticeShown());
+    ui.loadingNotice(QStringLiteral("Cargando Catálogo"), 50);
+    QVERIFY(noticeShown());
+    ui.loadingNotice(QString(), -1);
+    QVERIFY(!noticeShown());
 }
 
 QTEST_MAIN(TestDialogs)
